@@ -52,15 +52,21 @@ enum class Picture : std::uint8_t {
     // Bank2(k) = 10 + k: the kanji of problem 2 (Picture8)
 };
 
-constexpr Picture Bank1Picture(int k) { return static_cast<Picture>(1 + k); }
-constexpr Picture Bank2Picture(int k) { return static_cast<Picture>(10 + k); }
+constexpr Picture Bank1Picture(int k) {
+    return static_cast<Picture>(1 + k);
+}
+constexpr Picture Bank2Picture(int k) {
+    return static_cast<Picture>(10 + k);
+}
 // 1 or 2 for a kanji image, 0 for the empty picture.
 constexpr int PictureBank(Picture p) {
     const int v = static_cast<int>(p);
     return v == 0 ? 0 : (v <= 9 ? 1 : 2);
 }
 // 0..8 within its bank; meaningless for the empty picture.
-constexpr int PictureIndex(Picture p) { return (static_cast<int>(p) - 1) % 9; }
+constexpr int PictureIndex(Picture p) {
+    return (static_cast<int>(p) - 1) % 9;
+}
 
 struct BoxState {
     Colour colour = DefaultBackground;
@@ -80,9 +86,9 @@ struct FormState {
     std::array<Colour, 4> Picture5{};           // vertical block bars
     std::array<Colour, 4> Picture6{};           // horizontal block bars
 
-    std::string Text1; // problem number; the player may type into it
-    std::string Text2; // mistake count as shown
-    std::string Text3; // elapsed time as shown
+    std::string Text1;  // problem number; the player may type into it
+    std::string Text2;  // mistake count as shown
+    std::string Text3;  // elapsed time as shown
     std::string Label3; // status message
 
     std::uint32_t Interval = 100; // Timer1, milliseconds: 0 stopped, 1000 one Tick a second
@@ -101,7 +107,9 @@ struct FormState {
 FormState MakeFormState(Colour defaultBackground = DefaultBackground);
 
 // Board cell i is empty exactly when its colour is EmptyCellColor.
-inline bool IsEmptyCell(const FormState& s, int i) { return s.Picture1[i].colour == EmptyCellColor; }
+inline bool IsEmptyCell(const FormState& s, int i) {
+    return s.Picture1[i].colour == EmptyCellColor;
+}
 
 // Copies a tile into a box: the colour first, then the picture, from the same source.
 inline void CopyTile(BoxState& to, const BoxState& from) {

@@ -3,14 +3,14 @@
 // carries the beeps out and redraws what changed.
 #pragma once
 
+#include "norvane/form_state.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "norvane/form_state.h"
 
 namespace norvane {
 
