@@ -1,0 +1,314 @@
+#include "form_design.h"
+
+#include <algorithm>
+
+namespace norvane::ui {
+namespace {
+
+using C = ControlDesign;
+
+constexpr FontDesign Pt1125{1125};
+constexpr FontDesign Pt1125Bold{1125, true};
+constexpr FontDesign Pt1425{1425};
+constexpr FontDesign Pt1425Bold{1425, true};
+constexpr FontDesign Pt1425Italic{1425, false, true};
+constexpr FontDesign Pt1575{1575};
+constexpr FontDesign Pt1800{1800};
+constexpr FontDesign Pt1800Bold{1800, true};
+constexpr FontDesign DefaultFont{};
+
+constexpr int CellTwips = 615; // 41 px: neighbours inside a block overlap by one pixel
+constexpr int BankTwips = 135; // 9 px
+
+// Board rows and columns: 40 px apart inside a block, 48 px across a block boundary.
+constexpr int CellOffset(int k) {
+    return 360 + 600 * k + 120 * (k / 3);
+}
+
+// Tab indices that follow a formula.
+constexpr int CellTab(int i) {
+    return i == 0 ? 0 : 2 * i + 25;
+}
+constexpr int OverlayTab(int i) {
+    return i == 0 ? 9 : 2 * i + 26;
+}
+constexpr int PaletteTab(int t) {
+    return t < 4 ? 2 + t : 183 + t;
+}
+
+// Rows are appended bottom-up as the design lists them top-down; see Build().
+struct Builder {
+    std::array<ControlDesign, ControlCount> rows{};
+    int count = 0;
+
+    constexpr int Add(const ControlDesign& c) {
+        rows[count] = c;
+        return count++;
+    }
+};
+
+constexpr ControlDesign Box(std::string_view name, int index, TwipRect r, int tab,
+                            std::optional<Colour> back = std::nullopt,
+                            Picture picture = Picture::Empty) {
+    C c;
+    c.name = name;
+    c.index = index;
+    c.kind = ControlKind::PictureBox;
+    c.rect = r;
+    c.background = back;
+    c.picture = picture;
+    c.tabIndex = tab;
+    return c;
+}
+
+constexpr ControlDesign Text(std::string_view name, TwipRect r, std::string_view text,
+                             FontDesign font, int tab) {
+    C c;
+    c.name = name;
+    c.kind = ControlKind::TextBox;
+    c.rect = r;
+    c.caption = text;
+    c.font = font;
+    c.alignment = Alignment::Centre;
+    c.tabIndex = tab;
+    return c;
+}
+
+constexpr ControlDesign Button(std::string_view name, TwipRect r, std::string_view caption,
+                               std::optional<Colour> back, FontDesign font, int tab) {
+    C c;
+    c.name = name;
+    c.kind = ControlKind::CommandButton;
+    c.rect = r;
+    c.caption = caption;
+    c.background = back;
+    c.font = font;
+    c.tabIndex = tab;
+    return c;
+}
+
+constexpr ControlDesign Label(std::string_view name, TwipRect r, std::optional<Colour> back,
+                              std::optional<Colour> fore, FontDesign font, Alignment align,
+                              std::string_view caption, int tab) {
+    C c;
+    c.name = name;
+    c.kind = ControlKind::Label;
+    c.rect = r;
+    c.background = back;
+    c.textColour = fore;
+    c.font = font;
+    c.alignment = align;
+    c.caption = caption;
+    c.tabIndex = tab;
+    return c;
+}
+
+// The spaces leave the first line to the title and push "ルール" and the rules onto the lines
+// below it.
+constexpr std::string_view Label6Caption =
+    "\u3000Norvane\u3000（ＨＰ公開版\u3000全２問）"
+    "              "
+    "\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000"
+    "ルール\u3000\u3000"
+    "９Ｘ９のワクに９個の漢字が縦９列・横９列のおよび太線で囲まれた３Ｘ３の各ブロックに重複しないよ"
+    "う"
+    "に１文字ずつ入ります。";
+
+constexpr std::array<Colour, 10> Picture2Colours = {
+    PaletteColors[0], PaletteColors[1], PaletteColors[2], PaletteColors[3], PaletteColors[4],
+    PaletteColors[5], PaletteColors[6], PaletteColors[7], PaletteColors[8], SelectionDisplayColor,
+};
+
+constexpr ControlDesign Picture2(int t) {
+    const int left = t < 9 ? 360 + 600 * t : 6240;
+    const Picture picture = t < 9 ? Bank1Picture(t) : Picture::Empty;
+    return Box("Picture2", t, {left, 6600, CellTwips, CellTwips}, PaletteTab(t), Picture2Colours[t],
+               picture);
+}
+
+// A board cell and, above it, its answer overlay, which lies inside the cell and covers it.
+constexpr void AddCell(Builder& b, int i) {
+    ControlDesign overlay = Box("Picture3", i, {0, 0, CellTwips, CellTwips}, OverlayTab(i));
+    overlay.parent = b.count + 1; // the cell, added next
+    b.Add(overlay);
+    b.Add(Box("Picture1", i, {CellOffset(i % 9), CellOffset(i / 9), CellTwips, CellTwips},
+              CellTab(i)));
+}
+
+constexpr std::array<TwipRect, 4> VerticalBars = {{
+    {2160, 240, 135, 5895}, // between block columns 0 and 1
+    {240, 240, 135, 5895},  // left edge of the board
+    {4080, 240, 135, 5895}, // between block columns 1 and 2
+    {6000, 240, 135, 5895}, // right edge of the board
+}};
+constexpr std::array<TwipRect, 4> HorizontalBars = {{
+    {360, 240, 5655, 135},  // top edge of the board
+    {360, 2160, 5655, 135}, // between block rows 0 and 1
+    {360, 4080, 5655, 135}, // between block rows 1 and 2
+    {360, 6000, 5655, 135}, // bottom edge of the board
+}};
+
+constexpr FormDesign Build() {
+    Builder b;
+    b.Add(Box("Picture9", NoIndex, {7200, 6840, BankTwips, BankTwips}, 219));
+    for (int k = 8; k >= 0; --k) {
+        b.Add(Box("Picture8", k, {8400 + 120 * k, 6840, BankTwips, BankTwips}, 210 + k,
+                  std::nullopt, Bank2Picture(k)));
+    }
+    for (int k = 8; k >= 0; --k) {
+        b.Add(Box("Picture7", k, {7320 + 120 * k, 6840, BankTwips, BankTwips}, 201 + k,
+                  std::nullopt, Bank1Picture(k)));
+    }
+    for (int j = 3; j >= 0; --j) {
+        b.Add(Box("Picture6", j, HorizontalBars[j], 197 + j));
+    }
+    for (int j = 3; j >= 0; --j) {
+        b.Add(Box("Picture5", j, VerticalBars[j], 193 + j));
+    }
+    for (int t = 9; t >= 4; --t) {
+        b.Add(Picture2(t));
+    }
+    for (int i = 80; i >= 1; --i) {
+        AddCell(b, i);
+    }
+    ControlDesign cover = Box("Picture4", NoIndex, {7320, 3840, 2055, 2895}, 22);
+    cover.cover = true;
+    b.Add(cover);
+    b.Add(Text("Text3", {7080, 3120, 2295, 495}, "", Pt1800Bold, 18));
+    b.Add(Text("Text2", {7560, 1560, 375, 375}, "", Pt1125, 14));
+    b.Add(Text("Text1", {6600, 720, 735, 420}, "1", Pt1425, 13));
+    b.Add(Button("Command4", {7800, 960, 375, 375}, "▼", std::nullopt, DefaultFont, 12));
+    b.Add(Button("Command3", {7800, 600, 375, 375}, "▲", std::nullopt, DefaultFont, 11));
+    b.Add(Button("Command2", {8400, 1440, 1335, 615}, "解答を見る", std::nullopt, Pt1125, 10));
+    for (int t = 3; t >= 0; --t) {
+        b.Add(Picture2(t));
+    }
+    b.Add(Button("Command1", {8400, 600, 1335, 735}, "問題セット", 0x00008080, Pt1125, 1));
+    AddCell(b, 0);
+
+    // Labels lie beneath everything else.
+    constexpr auto L = Alignment::Left;
+    constexpr auto Centre = Alignment::Centre;
+    constexpr std::optional<Colour> Default;
+    b.Add(Label("Label13", {0, 9480, 9855, 495}, Default, 0x00008080, Pt1125, L,
+                "このゲームは無料で自由に遊べます。内容を変えなければ、どなたに配ってもかまいませ"
+                "ん。",
+                26));
+    b.Add(Label("Label12", {120, 9120, 2655, 375}, Default, 0x000080FF, Pt1125, Centre,
+                "ご意見ご感想はこちらまで", 25));
+    b.Add(Label("Label11", {2880, 9120, 7095, 375}, Default, 0x00008000, Pt1125, L,
+                "HP https://norvane.example/\u3000メール norvane@norvane.example", 24));
+    b.Add(Label("Label10", {360, 7320, 9615, 375}, Default, 0x0000C000, Pt1125, L,
+                "Tovelinギャラリーでは、漢字で遊ぶパズルを次々に公開しています。", 23));
+    b.Add(Label("Label9", {6240, 120, 3495, 375}, 0x0000C0C0, 0x000000FF, Pt1425Italic, Centre,
+                "Norvane", 21));
+    b.Add(Label("Label8", {1200, 7680, 6855, 375}, 0x0000C0C0, 0x0000C000, Pt1800, Centre,
+                "Tovelinギャラリー\u3000パズルコーナー", 20));
+    b.Add(Label("Label7", {6240, 3240, 855, 495}, Default, Default, Pt1575, Centre, "時間", 19));
+    b.Add(Label("Label6", {120, 8160, 9735, 975}, 0x00C0FFC0, 0x00FF8080, Pt1425Bold, L,
+                Label6Caption, 17));
+    b.Add(Label("Label5", {5640, 6240, 1455, 375}, Default, Default, Pt1125, L,
+                "\u3000選択した漢字", 16));
+    b.Add(Label("Label2", {1800, 6240, 2295, 255}, Default, Default, Pt1125, Centre, "使用する漢字",
+                15));
+    b.Add(Label("Label4", {6240, 1680, 2295, 495}, Default, Default, Pt1125, L,
+                "お手つき回数\u3000\u3000\u3000\u3000回", 8));
+    b.Add(Label("Label3", {6240, 2160, 3495, 735}, 0x00FFC0C0, 0x000000C0, Pt1125Bold, Centre, "",
+                7));
+    b.Add(Label("Label1", {6240, 750, 1695, 495}, Default, Default, Pt1575, L,
+                "第\u3000\u3000\u3000\u3000問", 6));
+
+    // The timer has no visible part; it goes last.
+    C timer;
+    timer.name = "Timer1";
+    timer.kind = ControlKind::Timer;
+    timer.interval = 100;
+    b.Add(timer);
+
+    FormDesign form{
+        "Form1", "Tovelinギャラリー\u3000Norvane", {1245, 1395, 10215, 10035}, std::nullopt, {}};
+    form.controls = b.rows;
+    if (b.count != ControlCount) {
+        throw "the design must list every control exactly once"; // stops the constant evaluation
+    }
+    return form;
+}
+
+constexpr FormDesign Design = Build();
+
+// Every length is a whole number of pixels, and every control but the timer has its own tab index.
+constexpr bool WholePixels() {
+    for (const ControlDesign& c : Design.controls) {
+        const TwipRect& r = c.rect;
+        if (r.left % TwipsPerPixel || r.top % TwipsPerPixel || r.width % TwipsPerPixel ||
+            r.height % TwipsPerPixel) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(WholePixels());
+
+constexpr bool TabIndicesAreDistinct() {
+    std::array<bool, ControlCount - 1> seen{};
+    for (const ControlDesign& c : Design.controls) {
+        if (c.kind == ControlKind::Timer) {
+            continue;
+        }
+        if (c.tabIndex < 0 || c.tabIndex >= ControlCount - 1 || seen[c.tabIndex]) {
+            return false;
+        }
+        seen[c.tabIndex] = true;
+    }
+    return true;
+}
+static_assert(TabIndicesAreDistinct());
+
+} // namespace
+
+constinit const FormDesign Form1Design = Design;
+
+int FindRow(const FormDesign& design, std::string_view name, int index) {
+    const auto& rows = design.controls;
+    const auto it = std::find_if(rows.begin(), rows.end(), [&](const ControlDesign& c) {
+        return c.name == name && c.index == index;
+    });
+    return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
+}
+
+FormState InitialState(const FormDesign& design, Colour defaultBackground) {
+    FormState s;
+    for (const ControlDesign& c : design.controls) {
+        const BoxState box{c.background.value_or(defaultBackground), c.picture, c.visible};
+        if (c.name == "Picture1") {
+            s.Picture1[c.index] = box;
+        } else if (c.name == "Picture3") {
+            s.Picture3[c.index] = box;
+        } else if (c.name == "Picture2") {
+            s.Picture2[c.index] = box;
+        } else if (c.name == "Picture7") {
+            s.Picture7[c.index] = c.picture;
+        } else if (c.name == "Picture8") {
+            s.Picture8[c.index] = c.picture;
+        } else if (c.name == "Picture9") {
+            s.Picture9 = c.picture;
+        } else if (c.name == "Picture5") {
+            s.Picture5[c.index] = box.colour;
+        } else if (c.name == "Picture6") {
+            s.Picture6[c.index] = box.colour;
+        } else if (c.name == "Text1") {
+            s.Text1 = c.caption;
+        } else if (c.name == "Text2") {
+            s.Text2 = c.caption;
+        } else if (c.name == "Text3") {
+            s.Text3 = c.caption;
+        } else if (c.name == "Label3") {
+            s.Label3 = c.caption;
+        } else if (c.name == "Timer1") {
+            s.Interval = c.interval;
+        }
+    }
+    return s;
+}
+
+} // namespace norvane::ui

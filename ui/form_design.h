@@ -1,0 +1,87 @@
+// The constant design of the game window: the window record and every control, in stacking order
+// (topmost first), with all the properties the window is built from. Lengths are twips; colours are
+// 0x00BBGGRR or "default" (the toolkit's standard value for that kind of control).
+//
+// Nothing in here depends on the window toolkit, so the design can be checked on its own and the
+// initial FormState can be derived from it.
+#pragma once
+
+#include "norvane/form_state.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace norvane::ui {
+
+inline constexpr int TwipsPerPixel = 15; // at 96 dpi
+
+enum class ControlKind : std::uint8_t { PictureBox, Label, TextBox, CommandButton, Timer };
+enum class Alignment : std::uint8_t { Left, Centre };
+
+struct TwipRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    friend constexpr bool operator==(const TwipRect&, const TwipRect&) = default;
+};
+
+// A design font: always the face "ＭＳ Ｐゴシック" unless it is the control's default font.
+struct FontDesign {
+    int centipoints = 0; // 1125 = 11.25 pt; 0 = the control's default font
+    bool bold = false;
+    bool italic = false;
+
+    constexpr bool IsDefault() const { return centipoints == 0; }
+    // Point sizes of the design are exact pixel sizes at 96 dpi (11.25 pt = 15 px).
+    constexpr int PixelSize() const { return centipoints * 96 / 7200; }
+
+    friend constexpr bool operator==(const FontDesign&, const FontDesign&) = default;
+};
+
+inline constexpr int NoIndex = -1;      // a control that is not an array element
+inline constexpr int NoTabIndex = -1;   // the timer
+inline constexpr int WindowParent = -1; // parent row of a control that sits on the window itself
+
+struct ControlDesign {
+    std::string_view name;
+    int index = NoIndex;
+    ControlKind kind = ControlKind::PictureBox;
+    int parent = WindowParent; // row of the parent control in FormDesign::controls
+    TwipRect rect;             // relative to the parent's interior (the window's client area)
+    std::optional<Colour> background;
+    std::optional<Colour> textColour;
+    FontDesign font;
+    Alignment alignment = Alignment::Left;
+    std::string_view caption;         // caption of labels and buttons, text of text boxes
+    Picture picture = Picture::Empty; // a kanji image, or none
+    bool cover = false;               // holds the cover picture (Picture4)
+    bool visible = true;
+    int tabIndex = NoTabIndex;
+    std::uint32_t interval = 0; // the timer's interval in milliseconds
+};
+
+inline constexpr int ControlCount = 221;
+
+struct FormDesign {
+    std::string_view name;
+    std::string_view caption;
+    TwipRect rect; // screen position and client-area size
+    std::optional<Colour> background;
+    std::array<ControlDesign, ControlCount> controls; // stacking order, topmost first
+};
+
+// The window "Form1" and its 221 controls.
+extern const FormDesign Form1Design;
+
+// Row of a control in the table, or -1 when there is none of that name and index.
+int FindRow(const FormDesign& design, std::string_view name, int index = NoIndex);
+
+// The state the design describes, before any event has run. Colours the design leaves at default
+// become `defaultBackground`.
+FormState InitialState(const FormDesign& design, Colour defaultBackground = DefaultBackground);
+
+} // namespace norvane::ui

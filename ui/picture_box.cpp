@@ -1,0 +1,87 @@
+#include "picture_box.h"
+
+#include <QAccessible>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace norvane::ui {
+
+PictureBox::PictureBox(const ControlDesign& design, QWidget* parent)
+    : QWidget(parent), m_design(design) {
+    // paintEvent covers every pixel, so Qt need not clear the background first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void PictureBox::SetBackground(const QColor& colour) {
+    if (colour != m_background) {
+        m_background = colour;
+        update();
+    }
+}
+
+QColor PictureBox::Background() const {
+    return m_background.isValid() ? m_background : palette().color(QPalette::Window);
+}
+
+void PictureBox::SetPicture(const QPixmap& picture, Picture kanji) {
+    if (picture.cacheKey() != m_pixmap.cacheKey()) {
+        m_pixmap = picture;
+        update();
+    }
+    if (kanji != m_kanji) {
+        m_kanji = kanji;
+        if (QAccessible::isActive()) {
+            QAccessibleEvent event(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect interior = Interior();
+    p.fillRect(interior, Background());
+    if (!m_pixmap.isNull()) {
+        p.setClipRect(interior);
+        p.drawPixmap(interior.topLeft(), m_pixmap);
+        p.setClipping(false);
+    }
+    p.setPen(palette().color(QPalette::Shadow));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() == Qt::LeftButton) {
+        m_clickArmed = true;
+    }
+    emit Pressed(m_design.index);
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton || !m_clickArmed) {
+        return;
+    }
+    m_clickArmed = false;
+    if (ShowsAt(event->position().toPoint())) {
+        emit Clicked(m_design.index);
+    }
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+// Whether the point (in this box's coordinates) is one where this box is what the player sees:
+// inside it, and not under a neighbour that overlaps it.
+bool PictureBox::ShowsAt(const QPoint& pos) const {
+    if (!rect().contains(pos)) {
+        return false;
+    }
+    const QWidget* top = window();
+    return top == this || top->childAt(mapTo(top, pos)) == this;
+}
+
+} // namespace norvane::ui

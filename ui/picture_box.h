@@ -1,0 +1,63 @@
+// A picture box: a background colour with a picture drawn unscaled from the interior's top-left,
+// inside a one-pixel flat frame. Light on purpose: the window holds two hundred of them.
+#pragma once
+
+#include "form_design.h"
+
+#include <QColor>
+#include <QPixmap>
+#include <QWidget>
+
+namespace norvane::ui {
+
+class PictureBox final : public QWidget {
+    Q_OBJECT
+
+public:
+    // Width of the frame on every side; children are placed relative to the interior inside it.
+    static constexpr int FrameWidth = 1;
+
+    // `design` is the box's entry in the constant design table, which outlives every window.
+    PictureBox(const ControlDesign& design, QWidget* parent);
+
+    const ControlDesign& Design() const { return m_design; }
+    int Index() const { return m_design.index; }
+
+    // An invalid colour stands for the toolkit's default background.
+    void SetBackground(const QColor& colour);
+    QColor Background() const;
+    // `kanji` names the image for assistive technology; the cover picture is Picture::Empty.
+    void SetPicture(const QPixmap& picture, Picture kanji);
+    const QPixmap& Pixmap() const { return m_pixmap; }
+    Picture Kanji() const { return m_kanji; }
+
+    QRect Interior() const {
+        return rect().adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth);
+    }
+
+signals:
+    // A button went down on the box: any button, at once.
+    void Pressed(int index);
+    // The left button went down on the box and came up over it again.
+    void Clicked(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    // A picture box takes every mouse event that reaches it, with or without a handler, so a click
+    // on a box that lies inside another (the answer overlay in its cell) never reaches the box
+    // beneath.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    bool ShowsAt(const QPoint& pos) const;
+
+    const ControlDesign& m_design;
+    QPixmap m_pixmap;
+    QColor m_background; // invalid: the palette's standard background
+    Picture m_kanji = Picture::Empty;
+    bool m_clickArmed = false;
+};
+
+} // namespace norvane::ui
