@@ -1,0 +1,65 @@
+#include "brush_face.h"
+
+#include <QFile>
+#include <QList>
+#include <QPointF>
+
+namespace norvane::picgen {
+namespace {
+
+constexpr qreal EmSize = 1000;
+
+std::string Utf8(const QString& s) {
+    return s.toStdString();
+}
+
+} // namespace
+
+BrushFace::BrushFace(const QString& fileName) : fileName_(fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw GeneratorError("cannot read the font file " + Utf8(fileName) +
+                             " (see the README for the packages that provide it)");
+    }
+    // No hinting: the outlines are scaled freely afterwards and must not be bent to a pixel grid
+    // of the loading size.
+    font_.loadFromData(file.readAll(), EmSize, QFont::PreferNoHinting);
+    if (!font_.isValid()) {
+        throw GeneratorError(Utf8(fileName) + " is not a font file Qt can read");
+    }
+}
+
+QPainterPath BrushFace::Outline(char32_t character) const {
+    const QString text = QString::fromUcs4(&character, 1);
+    const QList<quint32> glyphs = font_.glyphIndexesForString(text);
+    if (glyphs.size() != 1 || glyphs.front() == 0) {
+        throw GeneratorError(Utf8(familyName()) + " has no glyph for " + Utf8(text));
+    }
+    QPainterPath path = font_.pathForGlyph(glyphs.front());
+    path.setFillRule(Qt::WindingFill);
+    const QRectF bounds = path.boundingRect();
+    if (path.isEmpty() || bounds.width() < EmSize / 20 || bounds.height() < EmSize / 20) {
+        throw GeneratorError(Utf8(familyName()) + " claims " + Utf8(text) +
+                             " but draws it with no ink");
+    }
+    return path;
+}
+
+QPainterPath BrushFace::TextOutline(const QString& text) const {
+    const QList<quint32> glyphs = font_.glyphIndexesForString(text);
+    const QList<QPointF> advances = font_.advancesForGlyphIndexes(glyphs);
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    QPointF pen;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        if (glyphs[i] == 0) {
+            throw GeneratorError(Utf8(familyName()) + " has no glyph for a character of " +
+                                 Utf8(text));
+        }
+        path.addPath(font_.pathForGlyph(glyphs[i]).translated(pen));
+        pen += advances[i];
+    }
+    return path;
+}
+
+} // namespace norvane::picgen

@@ -1,0 +1,16 @@
+// An enlarged overview of everything the generator drew, for a person to look at before the
+// pictures are committed.
+#pragma once
+
+#include <QImage>
+#include <QList>
+
+namespace norvane::picgen {
+
+// bank1 and bank2 hold nine tiles each; tileColours are the palette colours, so the sheet can also
+// show the tiles at their real size on their boxes. icons are shown as they are.
+QImage MakeContactSheet(const QList<QImage>& bank1, const QList<QImage>& bank2,
+                        const QList<QRgb>& tileColours, const QImage& cover,
+                        const QList<QImage>& icons);
+
+} // namespace norvane::picgen

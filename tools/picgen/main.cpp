@@ -1,0 +1,203 @@
+// norvane-picgen: draws every picture of the game and the application icon.
+//
+//   norvane-picgen [--pictures DIR] [--icons DIR] [--sheet FILE] [--bank1-face FILE]
+//                  [--bank2-face FILE] [--title-face FILE]
+//
+// Everything is drawn and checked first; pictures and icons are written only when all pictures
+// pass, so a failed run leaves the committed files as they were (the contact sheet is written
+// either way). The same face files give byte-identical output.
+#include "brush_face.h"
+#include "contact_sheet.h"
+#include "cover.h"
+#include "icon.h"
+#include "kanji_tile.h"
+#include "norvane/form_state.h"
+#include "norvane/picture_files.h"
+#include "picture_check.h"
+
+#include <QBuffer>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+using namespace norvane;
+using picgen::GeneratorError;
+namespace check = picture_check;
+namespace files = picture_files;
+
+// The kanji of each problem in palette order.
+constexpr char32_t Bank1Kanji[] = U"學而時習之不亦説乎";
+constexpr char32_t Bank2Kanji[] = U"温故而知新可以爲師";
+
+// Both problems share 而; drawing each bank from its own face makes the two tiles two different
+// drawings, as two hands would write it. The regular brush face is the most legible at 40 px, the
+// running-hand face next to it; the same maker's cursive face and the thinner faces of other brush
+// fonts read poorly at that size.
+const QString DefaultBank1Face =
+    QStringLiteral("/usr/share/fonts/truetype/kouzan-mouhitsu/kouzan-mouhitsu.ttf");
+const QString DefaultBank2Face =
+    QStringLiteral("/usr/share/fonts/truetype/kouzan-mouhitsu/kouzan-mouhitsu-gyosho.ttf");
+const QString DefaultTitleFace =
+    QStringLiteral("/usr/share/fonts/opentype/urw-base35/P052-Bold.otf");
+
+// The icon is tile 0 of problem 1 on its palette colour.
+constexpr int IconTile = 0;
+constexpr int IconSizes[] = {48, 128, 256};
+
+QRgb FromColour(Colour c) {
+    return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+QByteArray EncodePng(QImage image) {
+    // A fixed resolution: otherwise Qt stamps the screen's DPI into the file.
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image)) {
+        throw GeneratorError("cannot encode PNG: " + writer.errorString().toStdString());
+    }
+    return bytes;
+}
+
+// Faults of every picture, each line naming the picture it belongs to.
+void AddFaults(QStringList& all, const QString& what, const QStringList& faults) {
+    for (const QString& fault : faults) {
+        all << what + QStringLiteral(": ") + fault;
+    }
+}
+
+// Output files by path, written together at the end.
+using Outputs = std::map<QString, QByteArray>;
+
+void WriteAll(const Outputs& outputs) {
+    for (const auto& [path, bytes] : outputs) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+            !file.commit()) {
+            throw GeneratorError("cannot write " + path.toStdString());
+        }
+        std::printf("wrote %s\n", qPrintable(QDir::cleanPath(path)));
+    }
+}
+
+QList<QImage> DrawBank(const picgen::BrushFace& face, const char32_t* kanji, int bank,
+                       const QString& pictureDir, Outputs& outputs, QStringList& faults) {
+    QList<QImage> tiles;
+    for (int index = 0; index < files::KanjiPerBank; ++index) {
+        const QImage tile = picgen::RenderKanjiTile(face.Outline(kanji[index]));
+        const QByteArray png = EncodePng(tile);
+        const char32_t k = kanji[index];
+        AddFaults(faults,
+                  QStringLiteral("%1 (bank %2 index %3)")
+                      .arg(QString::fromUcs4(&k, 1))
+                      .arg(bank)
+                      .arg(index),
+                  check::KanjiPngFaults(png));
+        tiles.append(QImage::fromData(png, "PNG"));
+        if (!pictureDir.isEmpty()) {
+            outputs[pictureDir + u'/' + files::KanjiFileName(bank, index)] = png;
+        }
+    }
+    return tiles;
+}
+
+int Run(const QCommandLineParser& args) {
+    const picgen::BrushFace bank1Face(args.value("bank1-face"));
+    const picgen::BrushFace bank2Face(args.value("bank2-face"));
+    const picgen::BrushFace titleFace(args.value("title-face"));
+    for (const auto* face : {&bank1Face, &bank2Face, &titleFace}) {
+        std::printf("face %s: %s\n", qPrintable(face->familyName()), qPrintable(face->fileName()));
+    }
+
+    const QString pictureDir = args.value("pictures");
+    const QString iconDir = args.value("icons");
+    Outputs outputs;
+    QStringList faults;
+
+    const QList<QImage> bank1 = DrawBank(bank1Face, Bank1Kanji, 1, pictureDir, outputs, faults);
+    const QList<QImage> bank2 = DrawBank(bank2Face, Bank2Kanji, 2, pictureDir, outputs, faults);
+    AddFaults(faults, QStringLiteral("the kanji tiles"), check::KanjiSetFaults(bank1, bank2));
+
+    const QByteArray coverPng = EncodePng(picgen::RenderCover(bank1Face, titleFace));
+    AddFaults(faults, QStringLiteral("the cover"), check::CoverPngFaults(coverPng));
+    if (!pictureDir.isEmpty()) {
+        outputs[pictureDir + u'/' + files::CoverFileName()] = coverPng;
+    }
+
+    const picgen::IconScene icon = picgen::MakeIconScene(
+        bank1Face.Outline(Bank1Kanji[IconTile]), QColor(FromColour(PaletteColors[IconTile])));
+    QList<QImage> icons;
+    for (const int size : IconSizes) {
+        icons.append(picgen::RenderIcon(icon, size));
+        if (!iconDir.isEmpty()) {
+            outputs[iconDir + QStringLiteral("/%1/norvane.png").arg(size)] =
+                EncodePng(icons.back());
+        }
+    }
+    if (!iconDir.isEmpty()) {
+        outputs[iconDir + QStringLiteral("/norvane.svg")] = picgen::IconSvg(icon).toUtf8();
+    }
+
+    // The sheet is written even when a picture fails: it is how one sees what went wrong.
+    const QString sheetPath = args.value("sheet");
+    if (!sheetPath.isEmpty()) {
+        QList<QRgb> colours;
+        for (const Colour c : PaletteColors) {
+            colours.append(FromColour(c));
+        }
+        WriteAll(
+            {{sheetPath, EncodePng(picgen::MakeContactSheet(
+                             bank1, bank2, colours, QImage::fromData(coverPng, "PNG"), icons))}});
+    }
+    if (!faults.isEmpty()) {
+        throw GeneratorError(
+            ("nothing written, these pictures fail their checks:\n  " + faults.join("\n  "))
+                .toStdString());
+    }
+
+    WriteAll(outputs);
+    std::printf("all pictures pass their checks\n");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Nothing is shown: the platform is only needed for the font engine.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    QCommandLineParser args;
+    args.setApplicationDescription(
+        QStringLiteral("Draws the kanji tiles, the cover and the icon of the game."));
+    args.addHelpOption();
+    args.addOptions({
+        {"pictures", "Write the tiles and the cover into <dir>.", "dir"},
+        {"icons", "Write the application icon into <dir>.", "dir"},
+        {"sheet", "Write an enlarged contact sheet of everything to <file>.", "file"},
+        {"bank1-face", "Brush face for problem 1's kanji, the cover and the icon.", "file",
+         DefaultBank1Face},
+        {"bank2-face", "Brush face for problem 2's kanji.", "file", DefaultBank2Face},
+        {"title-face", "Face for the title on the cover.", "file", DefaultTitleFace},
+    });
+    args.process(app);
+
+    try {
+        return Run(args);
+    } catch (const GeneratorError& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "norvane-picgen: %s\n", e.what());
+        return 1;
+    }
+}
