@@ -1,0 +1,40 @@
+# The window's tests: Qt Test on the offscreen platform with a fixed dpi and locale, plus one run
+# of the real program under Xvfb.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+
+set(norvane_ui_test_environment
+    QT_QPA_PLATFORM=offscreen
+    QT_FONT_DPI=96
+    QT_SCALE_FACTOR=1
+    QT_ENABLE_HIGHDPI_SCALING=0
+    LANG=C.UTF-8
+    LC_ALL=C.UTF-8
+    LANGUAGE=
+)
+
+function(norvane_ui_test name)
+    add_executable(${name} ${ARGN})
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+    target_link_libraries(${name} PRIVATE norvane_ui Qt6::Test norvane_warnings)
+    add_test(NAME ui.${name} COMMAND ${name})
+    set_tests_properties(ui.${name} PROPERTIES
+        ENVIRONMENT "${norvane_ui_test_environment}"
+        LABELS ui
+    )
+endfunction()
+
+norvane_ui_test(design_test ${CMAKE_CURRENT_LIST_DIR}/design_test.cpp)
+norvane_ui_test(window_test ${CMAKE_CURRENT_LIST_DIR}/window_test.cpp)
+norvane_ui_test(game_test ${CMAKE_CURRENT_LIST_DIR}/game_test.cpp)
+target_link_libraries(game_test PRIVATE norvane_invariants)
+
+find_program(NORVANE_XVFB_RUN xvfb-run)
+find_program(NORVANE_XWININFO xwininfo)
+if(NORVANE_XVFB_RUN AND NORVANE_XWININFO)
+    add_test(NAME ui.smoke
+        COMMAND ${NORVANE_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+                ${CMAKE_CURRENT_LIST_DIR}/smoke.sh $<TARGET_FILE:norvane>)
+    set_tests_properties(ui.smoke PROPERTIES LABELS "ui;smoke" TIMEOUT 60)
+else()
+    message(WARNING "xvfb-run or xwininfo missing: the window smoke test is left out")
+endif()

@@ -1,0 +1,75 @@
+// What the window tests share: a beeper that counts instead of sounding, a shown window, and real
+// mouse events delivered through the window system the way a player's clicks arrive.
+#pragma once
+
+#include "beeper.h"
+#include "main_window.h"
+#include "picture_box.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+#include <memory>
+#include <vector>
+
+namespace norvane::ui::test {
+
+class CountingBeeper final : public Beeper {
+public:
+    void Sound(Beep beep) override { beeps.push_back(beep); }
+    std::vector<Beep> beeps;
+};
+
+inline QString ControlName(const char* name, int index = NoIndex) {
+    return index == NoIndex ? QString::fromLatin1(name)
+                            : QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+class ShownWindow {
+public:
+    ShownWindow() : window(std::make_unique<MainWindow>(beeper)) {
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) {
+            qFatal("the window was never exposed");
+        }
+    }
+
+    template <class T = QWidget> T* Find(const char* name, int index = NoIndex) const {
+        T* widget = window->findChild<T*>(ControlName(name, index));
+        if (widget == nullptr) {
+            qFatal("no control %s", qPrintable(ControlName(name, index)));
+        }
+        return widget;
+    }
+    PictureBox* Box(const char* name, int index = NoIndex) const {
+        return Find<PictureBox>(name, index);
+    }
+    QString Text(const char* name) const { return Find<QLineEdit>(name)->text(); }
+    QString Caption(const char* name) const { return Find<QLabel>(name)->text(); }
+
+    // A point in window coordinates where `widget` is what the player sees and clicks: its centre.
+    QPoint CentreOf(const QWidget* widget) const {
+        return widget->mapTo(window.get(), widget->rect().center());
+    }
+
+    // Press and release of the left button at a window point, through the window system: Qt finds
+    // the widget under the point exactly as for a real mouse.
+    void ClickAt(QPoint point, Qt::MouseButton button = Qt::LeftButton) const {
+        QTest::mouseClick(window->windowHandle(), button, {}, point);
+    }
+    void Click(const QWidget* widget) const { ClickAt(CentreOf(widget)); }
+    void Click(const char* name, int index = NoIndex) const { Click(Find(name, index)); }
+    void PressAt(QPoint point, Qt::MouseButton button = Qt::LeftButton) const {
+        QTest::mousePress(window->windowHandle(), button, {}, point);
+    }
+    void ReleaseAt(QPoint point, Qt::MouseButton button = Qt::LeftButton) const {
+        QTest::mouseRelease(window->windowHandle(), button, {}, point);
+    }
+
+    CountingBeeper beeper;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace norvane::ui::test

@@ -1,0 +1,337 @@
+// The built window against its design: geometry, stacking, focus, fonts, labels, colours on
+// screen and the names assistive technology reads.
+#include "form_design.h"
+#include "window_fixture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTextLayout>
+#include <QTimer>
+
+namespace norvane::ui::test {
+namespace {
+
+QString NameOf(const ControlDesign& c) {
+    return ControlName(std::string(c.name).c_str(), c.index);
+}
+
+QString Utf8(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QString AccessibleName(QWidget* widget) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+    return a == nullptr ? QString() : a->text(QAccessible::Name);
+}
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ShownWindow> w;
+
+private slots:
+    void init() { w = std::make_unique<ShownWindow>(); }
+    void cleanup() { w.reset(); }
+
+    void windowFrame() {
+        QCOMPARE(w->window->objectName(), QStringLiteral("Form1"));
+        QCOMPARE(w->window->windowTitle(), QStringLiteral("Tovelinギャラリー　Norvane"));
+        QCOMPARE(w->window->size(), QSize(681, 669));
+        QCOMPARE(w->window->minimumSize(), QSize(681, 669));
+        QCOMPARE(w->window->maximumSize(), QSize(681, 669));
+    }
+
+    // Every control at its designed place: twips / 15, children relative to their parent's
+    // interior, which starts inside the one-pixel frame of a picture box.
+    void geometryOfEveryControl() {
+        int checked = 0;
+        for (const ControlDesign& c : Form1Design.controls) {
+            if (c.kind == ControlKind::Timer) {
+                continue;
+            }
+            auto* widget = w->window->findChild<QWidget*>(NameOf(c));
+            QVERIFY2(widget != nullptr, qPrintable(NameOf(c)));
+            QRect expected(c.rect.left / 15, c.rect.top / 15, c.rect.width / 15,
+                           c.rect.height / 15);
+            QWidget* parent = w->window.get();
+            if (c.parent != WindowParent) {
+                parent = w->window->findChild<QWidget*>(NameOf(Form1Design.controls[c.parent]));
+                expected.translate(1, 1);
+            }
+            QCOMPARE(widget->parentWidget(), parent);
+            QCOMPARE(widget->geometry(), expected);
+            QVERIFY2(widget->isVisible(), qPrintable(NameOf(c)));
+            ++checked;
+        }
+        QCOMPARE(checked, 220);
+    }
+
+    // What the player sees at a point where controls overlap.
+    void stacking_data() {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<bool>("answerShown");
+        QTest::addColumn<QString>("top");
+        const auto row = [](const char* tag, QPoint p, bool shown, const char* top) {
+            QTest::newRow(tag) << p << shown << QString::fromLatin1(top);
+        };
+        row("cell 1 over cell 0 on their shared column", {64, 44}, false, "Picture1(1)");
+        row("cell 0 left of the shared column", {63, 44}, false, "Picture1(0)");
+        row("cell 9 over cell 0 on their shared row", {44, 64}, false, "Picture1(9)");
+        row("cell 1's frame over overlay 0", {64, 44}, true, "Picture1(1)");
+        row("overlay 1 inside the frame of cell 1", {65, 44}, true, "Picture3(1)");
+        row("overlay over its cell", {44, 44}, true, "Picture3(0)");
+        row("inner vertical bar over cell 2", {144, 44}, false, "Picture5(0)");
+        row("inner vertical bar over cell 3", {152, 44}, false, "Picture5(0)");
+        row("cell 3 right of the bar", {153, 44}, false, "Picture1(3)");
+        row("horizontal bar over vertical bar", {148, 20}, false, "Picture6(0)");
+        row("top bar reaches into the left bar", {24, 20}, false, "Picture6(0)");
+        row("horizontal bar over cell 18", {44, 144}, false, "Picture6(1)");
+        row("Text1 over Label1", {450, 60}, false, "Text1");
+        row("Label1 around Text1", {420, 60}, false, "Label1");
+        row("Text2 over Label4", {512, 124}, false, "Text2");
+        row("Command2 over the end of Label4", {565, 125}, false, "Command2");
+        row("Command3 over the end of Label1", {525, 55}, false, "Command3");
+        row("Command4 over the end of Label1", {525, 75}, false, "Command4");
+        row("palette tile 1 over tile 0", {64, 460}, false, "Picture2(1)");
+        row("Picture9 over Picture7(0)", {488, 460}, false, "Picture9");
+        row("Picture7(1) over Picture7(0)", {496, 460}, false, "Picture7(1)");
+        row("Picture8(0) over Picture7(8)", {560, 460}, false, "Picture8(0)");
+        row("selection display over Label5", {430, 440}, false, "Picture2(9)");
+    }
+    void stacking() {
+        QFETCH(QPoint, point);
+        QFETCH(bool, answerShown);
+        QFETCH(QString, top);
+        if (!answerShown) {
+            w->Click("Command2"); // hides the overlays without laying out a problem
+        }
+        QWidget* shown = w->window->childAt(point);
+        QVERIFY(shown != nullptr);
+        QCOMPARE(shown->objectName(), top);
+    }
+
+    // Tab walks the controls by their tab indices; labels never take the focus.
+    void tabOrder() {
+        std::vector<std::pair<int, QString>> designed;
+        for (const ControlDesign& c : Form1Design.controls) {
+            if (c.kind != ControlKind::Timer && c.kind != ControlKind::Label) {
+                designed.emplace_back(c.tabIndex, NameOf(c));
+            }
+        }
+        std::sort(designed.begin(), designed.end());
+
+        QWidget* first = w->Find("Picture1", 0);
+        QStringList chain;
+        QWidget* next = first;
+        do {
+            if (next->focusPolicy() & Qt::TabFocus) {
+                chain << next->objectName();
+            }
+            next = next->nextInFocusChain();
+        } while (next != first);
+        QStringList expected;
+        for (const auto& [tab, name] : designed) {
+            expected << name;
+        }
+        QCOMPARE(chain, expected);
+
+        for (const ControlDesign& c : Form1Design.controls) {
+            if (c.kind == ControlKind::Label) {
+                QCOMPARE(w->Find(std::string(c.name).c_str())->focusPolicy(), Qt::NoFocus);
+            }
+        }
+    }
+
+    void focusStartsOnTheFirstCellAndTabMoves() {
+        w->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w->window.get()));
+        QCOMPARE(QApplication::focusWidget(), w->Find("Picture1", 0));
+        // Tab indices 1 and 2.
+        QTest::keyClick(w->window.get(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->Find("Command1"));
+        QTest::keyClick(w->window.get(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->Find("Picture2", 0));
+    }
+
+    void fonts_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        const auto row = [](const char* n, int px, bool bold = false, bool italic = false) {
+            QTest::newRow(n) << QString::fromLatin1(n) << px << bold << italic;
+        };
+        row("Text1", 19);
+        row("Text2", 15);
+        row("Text3", 24, true);
+        row("Command1", 15);
+        row("Command2", 15);
+        row("Label1", 21);
+        row("Label3", 15, true);
+        row("Label6", 19, true);
+        row("Label7", 21);
+        row("Label8", 24);
+        row("Label9", 19, false, true);
+        row("Label13", 15);
+    }
+    void fonts() {
+        QFETCH(QString, name);
+        QFETCH(int, pixels);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        const QFont font = w->Find(qPrintable(name))->font();
+        QCOMPARE(font.family(), QStringLiteral("ＭＳ Ｐゴシック"));
+        QCOMPARE(font.pixelSize(), pixels);
+        QCOMPARE(font.bold(), bold);
+        QCOMPARE(font.italic(), italic);
+        // Whatever stands in for the design face has Japanese glyphs of its own.
+        const QString face = QFontInfo(font).family();
+        QVERIFY2(QFontDatabase::families(QFontDatabase::Japanese).contains(face), qPrintable(face));
+    }
+
+    void stepButtonsKeepTheDefaultFont() {
+        QCOMPARE(w->Find("Command3")->font(), QApplication::font(w->Find("Command3")));
+        QCOMPARE(w->Find("Command4")->font(), QApplication::font(w->Find("Command4")));
+    }
+
+    void labels() {
+        for (const ControlDesign& c : Form1Design.controls) {
+            if (c.kind != ControlKind::Label) {
+                continue;
+            }
+            auto* label = w->Find<QLabel>(std::string(c.name).c_str());
+            QCOMPARE(label->text(), Utf8(c.caption));
+            QVERIFY(label->autoFillBackground());
+            QVERIFY(label->wordWrap());
+            QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask,
+                     c.alignment == Alignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft);
+        }
+    }
+
+    // The spaces after the title leave no room for "ルール" on the first line of the rules.
+    void rulesStartOnTheSecondLine() {
+        auto* label = w->Find<QLabel>("Label6");
+        QTextLayout layout(label->text(), label->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        std::vector<QTextLine> lines;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label->contentsRect().width());
+            lines.push_back(line);
+        }
+        layout.endLayout();
+        const int rules = static_cast<int>(label->text().indexOf(QStringLiteral("ルール")));
+        QVERIFY(lines.size() >= 2);
+        QCOMPARE(lines[1].textStart(), rules);
+        QVERIFY(lines.back().y() + lines.back().height() <= label->height());
+    }
+
+    // Sample pixels of the grabbed window: the painted colours, not just the widget properties.
+    void coloursOnScreen_data() {
+        QTest::addColumn<bool>("setUp");
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<QColor>("colour");
+        const QColor lavender(192, 192, 255);
+        const auto row = [](const char* tag, bool setUp, QPoint p, QColor c) {
+            QTest::newRow(tag) << setUp << p << c;
+        };
+        row("selection display", false, {436, 470}, lavender);
+        row("status label", false, {420, 190}, lavender);
+        row("title label", false, {420, 12}, QColor(192, 192, 0));
+        row("gallery label", false, {84, 530}, QColor(192, 192, 0));
+        row("rules label", false, {640, 605}, QColor(192, 255, 192));
+        row("empty cell after set-up", true, {128, 44}, QColor(192, 192, 192));
+        row("vertical bar after set-up", true, {148, 200}, lavender);
+        row("horizontal bar after set-up", true, {200, 148}, lavender);
+        row("frame between two empty cells", true, {144 - 40, 44}, QColor());
+    }
+    void coloursOnScreen() {
+        QFETCH(bool, setUp);
+        QFETCH(QPoint, point);
+        QFETCH(QColor, colour);
+        if (setUp) {
+            w->Click("Command1");
+        }
+        const QImage image = w->window->grab().toImage();
+        const QColor expected =
+            colour.isValid() ? colour : w->window->palette().color(QPalette::Shadow);
+        QCOMPARE(image.pixelColor(point).name(), expected.name());
+    }
+
+    void boardBeforeSetUpShowsTheDefaultBackground() {
+        const QImage image = w->window->grab().toImage();
+        QCOMPARE(image.pixelColor(44, 44).name(),
+                 w->window->palette().color(QPalette::Window).name());
+    }
+
+    // The olive face of Command1 shows under every style, also those that ignore the palette.
+    void setProblemButtonIsOliveInEveryStyle_data() {
+        QTest::addColumn<QString>("style");
+        for (const QString& key : QStyleFactory::keys()) {
+            QTest::newRow(qPrintable(key)) << key;
+        }
+    }
+    void setProblemButtonIsOliveInEveryStyle() {
+        QFETCH(QString, style);
+        std::unique_ptr<QStyle> s(QStyleFactory::create(style));
+        QWidget* button = w->Find("Command1");
+        button->setStyle(s.get());
+        const QImage image = button->grab().toImage();
+        button->setStyle(nullptr);
+        // Above the centred caption: inside the face, whatever frame the style draws.
+        QCOMPARE(image.pixelColor(button->width() / 2, 8).name(), QColor(128, 128, 0).name());
+    }
+
+    void accessibleNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("setUp");
+        QTest::addColumn<QString>("accessible");
+        const auto row = [](const char* tag, const char* n, int i, bool setUp, const char* a) {
+            QTest::newRow(tag) << QString::fromLatin1(n) << i << setUp << QString::fromUtf8(a);
+        };
+        row("empty cell", "Picture1", 2, true, "盤 1行目 3列目：空き");
+        row("given cell", "Picture1", 0, true, "盤 1行目 1列目：之");
+        row("cell before set-up", "Picture1", 80, false, "盤 9行目 9列目：空き");
+        row("overlay before set-up", "Picture3", 10, false, "答えの覆い 2行目 2列目");
+        row("overlay after set-up", "Picture3", 2, true, "答え 1行目 3列目：説");
+        row("palette tile", "Picture2", 0, false, "漢字の札 學");
+        row("selection display", "Picture2", 9, false, "選択した漢字：なし");
+        row("bank", "Picture8", 8, false, "問題2の漢字 師");
+        row("problem number", "Text1", NoIndex, false, "問題番号");
+        row("mistakes", "Text2", NoIndex, false, "お手つき回数");
+        row("time", "Text3", NoIndex, false, "経過時間");
+        row("set-up button", "Command1", NoIndex, false, "問題セット");
+        row("step up", "Command3", NoIndex, false, "▲");
+        row("status label", "Label12", NoIndex, false, "ご意見ご感想はこちらまで");
+    }
+    void accessibleNames() {
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        QFETCH(bool, setUp);
+        QFETCH(QString, accessible);
+        if (setUp) {
+            w->Click("Command1");
+        }
+        QCOMPARE(AccessibleName(w->Find(qPrintable(name), index)), accessible);
+    }
+
+    void selectionDisplayNameFollowsThePicture() {
+        QWidget* display = w->Find("Picture2", 9);
+        w->Click("Picture2", 2);
+        QCOMPARE(AccessibleName(display), QStringLiteral("選択した漢字：時"));
+    }
+};
+
+} // namespace norvane::ui::test
+
+QTEST_MAIN(norvane::ui::test::WindowTest)
+#include "window_test.moc"
