@@ -1,0 +1,73 @@
+// What must hold after every operation of the game, whatever the player did before: the rule
+// tests, the random games, the fuzzer and the window tests all check it with the same function.
+#pragma once
+
+#include "norvane/rules.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace norvane::check {
+
+// The operations of the game, plus the player's editing of a text box (which runs none).
+enum class Op : std::uint8_t {
+    OpenWindow,
+    Tick,
+    SetUpProblem,
+    PressTile,
+    ClickTile,
+    ClickCell,
+    StepUp,
+    StepDown,
+    ToggleAnswer,
+    Typing, // argument: the text box, 1..3
+};
+
+const char* Name(Op op);
+
+// Follows one window from OpenWindow on. Besides the state itself it needs a little history:
+// which problem the board was last laid out for (to tell the givens from the player's tiles, also
+// across set-ups of 3..100 that keep the board), the board as it stood (so an operation that is
+// not allowed to touch it provably did not), and what the last board click counted.
+class Invariants {
+public:
+    // Checks `s` right after `op` ran on it, with its argument where it takes one and the beeps it
+    // asked for, then remembers what the next check needs. Returns the broken invariants, one per
+    // line, or "" when all hold. The first call of a window is for OpenWindow.
+    std::string After(const FormState& s, Op op, int arg = -1, const Beeps& beeps = {});
+
+    // The problem the board is laid out for: 0 before the first layout, else 1 or 2.
+    int Problem() const { return problem_; }
+
+private:
+    // Everything on screen that only set-up, placement and the answer toggle may change. Boxes
+    // are packed as colour << 16 | picture << 8 | visible: comparing boards, which happens after
+    // every tick, is then comparing plain integers.
+    struct Board {
+        std::array<std::uint64_t, CellCount> cells{};
+        std::array<std::uint64_t, CellCount> overlays{};
+        std::array<Picture, TileCount> palette{};
+        std::array<Colour, 4> vbars{};
+        std::array<Colour, 4> hbars{};
+
+        friend bool operator==(const Board&, const Board&) = default;
+    };
+    static Board BoardOf(const FormState& s);
+
+    bool opened_ = false;
+    bool setUp_ = false;
+    int problem_ = 0;
+    Board board_;
+    Board opening_; // the board as the window opened, for as long as nothing is laid out
+    std::int16_t counted_ = 0;
+    std::int16_t mistakes_ = 0;
+    std::int16_t elapsed_ = 0;
+    std::uint32_t interval_ = 0;
+    std::optional<double> number_ = 1; // Text1 read as a number, refreshed whenever it changes
+    int formattedSeconds_ = INT32_MIN; // FormatElapsed(formattedSeconds_) is formatted_
+    std::string formatted_;
+};
+
+} // namespace norvane::check

@@ -1,0 +1,58 @@
+// A stand-in for the window: takes what the player and the timer do to it, runs the operations the
+// window would run for them, routed the way the window routes them, and checks the invariants
+// after every operation. The random games and the fuzzer play through it.
+#pragma once
+
+#include "invariants.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace norvane::check {
+
+struct Event {
+    enum class Kind : std::uint8_t {
+        SetUp,    // Command1
+        Answer,   // Command2
+        Up,       // Command3
+        Down,     // Command4
+        Tile,     // press and release on Picture2(index): PressTile, then ClickTile
+        TileAway, // press on Picture2(index) released elsewhere: PressTile only
+        Cell,     // click on board cell index; with the answer shown its overlay takes the click
+        Ticks,    // index timer periods pass: a Tick for each while the clock runs
+        Type,     // the player leaves Text<index> (1..3) holding text
+    };
+    Event(Kind k, int i = 0, std::string t = {}) : kind(k), index(i), text(std::move(t)) {}
+
+    Kind kind;
+    int index;
+    std::string text;
+};
+
+class Session {
+public:
+    explicit Session(Colour defaultBackground = DefaultBackground);
+
+    // Plays one event. Returns what the first operation that broke an invariant broke, or "".
+    std::string Play(const Event& e);
+
+    const FormState& State() const { return s_; }
+    int Problem() const { return invariants_.Problem(); }
+    long long BeepCount() const { return beeps_; }
+    long long OperationCount() const { return operations_; }
+
+private:
+    std::string Checked(Op op, int arg, const Beeps& beeps);
+
+    FormState s_;
+    Invariants invariants_;
+    std::string pending_; // a failure of OpenWindow, reported by the first Play
+    long long beeps_ = 0;
+    long long operations_ = 0;
+};
+
+// The palette tile the answer overlay of cell i shows, or -1 before any problem is laid out.
+int AnswerTileAt(const FormState& s, int cell);
+
+} // namespace norvane::check
