@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The staged desktop entry: clean under desktop-file-validate, with the keys menus and launchers
+# read, and pointing at the game and the icons that were installed with it.
+# check_desktop_entry.sh STAGE_DIR PREFIX APP_ID APP_NAME
+set -euo pipefail
+stage=$1 prefix=$2 app_id=$3 app_name=$4
+source "$(dirname "$0")/common.sh"
+
+entry=$stage$prefix/share/applications/$app_id.desktop
+[[ -f $entry ]] || { echo "FAIL: no desktop entry at $entry" >&2; exit 1; }
+
+if ! report=$(desktop-file-validate "$entry" 2>&1); then
+    fail "desktop-file-validate failed"
+fi
+if [[ -n $report ]]; then
+    printf '%s\n' "$report" >&2
+    fail "desktop-file-validate reported issues"
+fi
+
+expect() { # KEY VALUE
+    local actual
+    actual=$(desktop_value "$entry" "$1")
+    [[ $actual == "$2" ]] || fail "$1 is '$actual', expected '$2'"
+}
+expect Type Application
+expect Terminal false
+expect Categories "Game;LogicGame;"
+expect Icon "$app_id"
+# Qt takes the X11 window class from the application name.
+expect StartupWMClass "$app_name"
+
+for key in Name "Name[ja]" Comment "Comment[ja]" Keywords "Keywords[ja]"; do
+    [[ -n $(desktop_value "$entry" "$key") ]] || fail "$key is missing"
+done
+# The Japanese comment and keywords must be Japanese, not copies of the English ones. (The name
+# is written in Latin letters in Japanese too, as in the window's caption.)
+for key in "Comment[ja]" "Keywords[ja]"; do
+    LC_ALL=C.UTF-8 grep -qP '[\x{3040}-\x{30FF}\x{4E00}-\x{9FFF}]' <<<"$(desktop_value "$entry" "$key")" ||
+        fail "$key holds no Japanese text"
+done
+
+program=$(exec_program "$entry")
+[[ $program == /* ]] || fail "Exec names '$program', not an absolute path"
+[[ -f $stage$program && -x $stage$program ]] ||
+    fail "Exec names '$program', but no executable was installed there"
+
+icons=$stage$prefix/share/icons/hicolor
+grep -q SVG <<<"$(file -b "$icons/scalable/apps/$app_id.svg" 2>&1)" ||
+    fail "no SVG icon in $icons/scalable/apps"
+for size in 48 128 256; do
+    png=$icons/${size}x$size/apps/$app_id.png
+    grep -q "PNG image data, $size x $size," <<<"$(file -b "$png" 2>&1)" ||
+        fail "$png is not a $size x $size PNG: $(file -b "$png" 2>&1)"
+done
+
+exit $status
