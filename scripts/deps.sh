@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages this project needs to build, test and run, when any is missing.
-# Usage: scripts/deps.sh [run|test]   (default: test, which is a superset of run)
+# Usage: scripts/deps.sh [run|test|package]   (default: test, which is a superset of the others)
 set -euo pipefail
 
 run_packages=(
@@ -17,11 +17,13 @@ test_packages=(
     libbenchmark-dev
     desktop-file-utils appstream dpkg-dev file
 )
+package_packages=("${run_packages[@]}" dpkg-dev file)
 
 case "${1:-test}" in
     run) wanted=("${run_packages[@]}") ;;
     test) wanted=("${test_packages[@]}") ;;
-    *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+    package) wanted=("${package_packages[@]}") ;;
+    *) echo "usage: $0 [run|test|package]" >&2; exit 2 ;;
 esac
 
 missing=()
