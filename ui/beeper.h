@@ -29,7 +29,7 @@ public:
     void Sound(Beep beep) override;
 
 private:
-    void Play();
+    void Play(Beep beep);
 
     ca_context* m_context = nullptr;
     bool m_contextFailed = false;

@@ -1,10 +1,18 @@
 // Norvane: a kanji placement puzzle in one window.
 #include "beeper.h"
 #include "main_window.h"
+#include "norvane/app_identity.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    // The names tie the window to the installed desktop entry and icon: the application name
+    // becomes the X11 window class, the desktop file name the Wayland app id.
+    QApplication::setApplicationName(QString::fromLatin1(norvane::identity::ApplicationName));
+    QApplication::setOrganizationName(QString::fromLatin1(norvane::identity::OrganizationName));
+    QApplication::setOrganizationDomain(QString::fromLatin1(norvane::identity::OrganizationDomain));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(norvane::identity::ApplicationId));
+
     QApplication app(argc, argv);
     norvane::ui::DesktopBeeper beeper;
     norvane::ui::MainWindow window(beeper);
