@@ -184,8 +184,9 @@ void CloseLikeThePlayer(QWidget& window) {
 
 constexpr const char* CloseFlag = "--close-at";
 
-// The child process: the game's own main(), with a player who plays up to `moment` and then
-// closes the window. Returns what main() would return; 3 when the moment was not reached.
+// The child process: the window built and run as the game's main() runs it, with a player who
+// plays up to `moment` and then closes the window. Returns what main() would return; 3 when the
+// moment was not reached.
 int PlayAndClose(int argc, char* argv[]) {
     QApplication app(argc, argv);
     DesktopBeeper beeper;
@@ -294,9 +295,9 @@ private slots:
 #endif
     }
 
-    // Closing the window ends the game with status 0 whatever is going on: here checked on the
-    // game's own main() in a child process, so the exit itself (and, in the sanitizer build, the
-    // leak check that runs at exit) is part of the test.
+    // Closing the window ends the game with status 0 whatever is going on: checked in a child
+    // process that runs the window as the game's main() does, so the exit itself (and, in the
+    // sanitizer build, the leak check that runs at exit) is part of the test.
     void closingAtAnyMomentExitsWithZero_data() {
         QTest::addColumn<QString>("moment");
         for (const char* moment :
