@@ -191,8 +191,7 @@ constexpr FormDesign Build() {
     constexpr auto Centre = Alignment::Centre;
     constexpr std::optional<Colour> Default;
     b.Add(Label("Label13", {0, 9480, 9855, 495}, Default, 0x00008080, Pt1125, L,
-                "このゲームは無料で自由に遊べます。内容を変えなければ、どなたに配ってもかまいませ"
-                "ん。",
+                "このゲームは無料で自由に遊べます。MITライセンスのもと、改変も再配布も自由です。",
                 26));
     b.Add(Label("Label12", {120, 9120, 2655, 375}, Default, 0x000080FF, Pt1125, Centre,
                 "ご意見ご感想はこちらまで", 25));
