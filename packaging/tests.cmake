@@ -27,6 +27,8 @@ add_test(NAME packaging.start
             "Tovelinギャラリー　Norvane" ${CMAKE_CURRENT_BINARY_DIR}/started.png)
 set_tests_properties(packaging.desktop_entry packaging.metainfo packaging.start
     PROPERTIES FIXTURES_REQUIRED norvane_staged)
+# xvfb-run -a picks its display number racily; tests that start an X server take turns.
+set_tests_properties(packaging.start PROPERTIES RESOURCE_LOCK xvfb)
 
 add_test(NAME packaging.deb
     COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}

@@ -36,7 +36,8 @@ if(NORVANE_XVFB_RUN AND NORVANE_XWININFO)
     add_test(NAME ui.smoke
         COMMAND ${NORVANE_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
                 ${CMAKE_CURRENT_LIST_DIR}/smoke.sh $<TARGET_FILE:norvane>)
-    set_tests_properties(ui.smoke PROPERTIES LABELS "ui;smoke" TIMEOUT 60)
+    # xvfb-run -a picks its display number racily; tests that start an X server take turns.
+    set_tests_properties(ui.smoke PROPERTIES LABELS "ui;smoke" TIMEOUT 60 RESOURCE_LOCK xvfb)
 else()
     message(WARNING "xvfb-run or xwininfo missing: the window smoke test is left out")
 endif()
