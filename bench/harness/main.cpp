@@ -1,0 +1,445 @@
+// norvane-bench: measures the game against the bare reference window from outside both programs,
+// on the X server they draw on (run it under Xvfb; bench/run.sh does).
+//
+//   norvane-bench startup GAME REFERENCE [--pairs N] [--warmup N]
+//   norvane-bench idle GAME REFERENCE [--seconds S]
+//   norvane-bench respond GAME [--mistakes N] [--cells N]
+//
+// Start-up is the wall time from just before fork() until the program's top-level window is mapped
+// and every one of its pixels has been drawn once (DAMAGE reports each rectangle drawn), and the
+// peak resident memory the kernel reports when the program has ended, after it was closed the
+// way a window manager closes a window.
+#include "child.h"
+#include "form_design.h"
+#include "norvane/problems.h"
+#include "x_display.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace norvane::bench {
+namespace {
+
+using Ms = std::chrono::duration<double, std::milli>;
+using std::chrono::milliseconds;
+
+double Median(std::vector<double> v) {
+    if (v.empty()) {
+        return NAN;
+    }
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Nearest rank: the smallest sample with at least p % of the samples at or below it.
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) {
+        return NAN;
+    }
+    std::sort(v.begin(), v.end());
+    const auto rank =
+        static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(v.size())));
+    return v[std::clamp<std::size_t>(rank, 1, v.size()) - 1];
+}
+
+// Which pixels of a window have been drawn at least once.
+class Coverage {
+public:
+    explicit Coverage(const Rect& size)
+        : m_width(size.width), m_height(size.height),
+          m_drawn(static_cast<std::size_t>(size.Area()), false) {}
+    void Add(const Rect& r) {
+        for (int y = std::max(r.y, 0); y < std::min(r.y + r.height, m_height); ++y) {
+            for (int x = std::max(r.x, 0); x < std::min(r.x + r.width, m_width); ++x) {
+                auto pixel = m_drawn[static_cast<std::size_t>(y) * m_width + x];
+                if (!pixel) {
+                    pixel = true;
+                    ++m_count;
+                }
+            }
+        }
+    }
+    bool Complete() const { return m_width > 0 && m_count == static_cast<long>(m_drawn.size()); }
+
+private:
+    int m_width;
+    int m_height;
+    std::vector<bool> m_drawn;
+    long m_count = 0;
+};
+
+struct Shown {
+    std::uint32_t window = 0;
+    double mappedMs = 0;  // from the start of the process
+    double paintedMs = 0; // every pixel drawn once
+};
+
+// Waits until `child` has mapped its window and drawn every pixel of it.
+Shown WaitUntilShown(XDisplay& x, Child& child, milliseconds timeout = milliseconds(20000)) {
+    const Clock::time_point deadline = Clock::now() + timeout;
+    std::map<std::uint32_t, Coverage> drawn;
+    Shown shown;
+    for (;;) {
+        const std::optional<WindowEvent> e = x.Next(Clock::now() + milliseconds(50));
+        if (!e) {
+            if (!child.Running()) {
+                throw std::runtime_error("the program ended before its window was shown");
+            }
+            if (Clock::now() >= deadline) {
+                throw std::runtime_error("no window was shown in time");
+            }
+            continue;
+        }
+        if (e->kind == WindowEvent::Kind::Damaged) {
+            drawn.try_emplace(e->window, e->geometry).first->second.Add(e->area);
+        } else if (e->kind == WindowEvent::Kind::Mapped && shown.window == 0) {
+            shown.window = e->window;
+            shown.mappedMs = Ms(e->at - child.Started()).count();
+        }
+        if (shown.window != 0) {
+            const auto it = drawn.find(shown.window);
+            if (it != drawn.end() && it->second.Complete()) {
+                shown.paintedMs = Ms(e->at - child.Started()).count();
+                break;
+            }
+        }
+    }
+    if (x.OwnerOf(shown.window) != child.Pid()) {
+        throw std::runtime_error("the window shown belongs to another program");
+    }
+    return shown;
+}
+
+// Lets `duration` pass, gathering what was drawn meanwhile.
+std::vector<WindowEvent> Collect(XDisplay& x, Clock::duration duration) {
+    std::vector<WindowEvent> events;
+    const Clock::time_point end = Clock::now() + duration;
+    while (auto e = x.Next(end)) {
+        if (e->kind == WindowEvent::Kind::Damaged) {
+            events.push_back(*e);
+        }
+    }
+    return events;
+}
+
+// Closes the program's window and waits for the end; a program that fails to end cleanly is a
+// failed run.
+Exit CloseAndWait(XDisplay& x, Child& child, std::uint32_t window) {
+    x.Close(window);
+    const Exit exit = child.Wait(milliseconds(10000));
+    if (!exit.exited || exit.status != 0) {
+        throw std::runtime_error("the program did not end with status 0 when closed");
+    }
+    return exit;
+}
+
+struct Run {
+    Shown shown;
+    Exit exit;
+};
+
+Run StartOnce(XDisplay& x, const std::string& program) {
+    Child child(program);
+    Run run;
+    run.shown = WaitUntilShown(x, child);
+    // A moment for whatever the program does right after its first frame, so that the peak
+    // memory includes it.
+    Collect(x, milliseconds(300));
+    run.exit = CloseAndWait(x, child, run.shown.window);
+    Collect(x, milliseconds(100)); // the X server settles before the next start
+    return run;
+}
+
+int Startup(const std::string& game, const std::string& reference, int pairs, int warmup) {
+    XDisplay x;
+    for (int k = 0; k < warmup; ++k) {
+        StartOnce(x, game);
+        StartOnce(x, reference);
+    }
+    std::printf("| pair | game mapped, shown ms | reference mapped, shown ms | ratio | "
+                "game peak MiB | reference peak MiB | ratio |\n");
+    std::printf("|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::vector<double> gameMs, refMs, timeRatio, gameMiB, refMiB, memRatio, gameCpu, refCpu;
+    for (int k = 1; k <= pairs; ++k) {
+        const Run a = StartOnce(x, game);
+        const Run b = StartOnce(x, reference);
+        gameMs.push_back(a.shown.paintedMs);
+        refMs.push_back(b.shown.paintedMs);
+        timeRatio.push_back(a.shown.paintedMs / b.shown.paintedMs);
+        gameMiB.push_back(static_cast<double>(a.exit.peakRssKiB) / 1024);
+        refMiB.push_back(static_cast<double>(b.exit.peakRssKiB) / 1024);
+        memRatio.push_back(gameMiB.back() / refMiB.back());
+        gameCpu.push_back(a.exit.cpuMs);
+        refCpu.push_back(b.exit.cpuMs);
+        std::printf("| %d | %.1f, %.1f | %.1f, %.1f | %.3f | %.2f | %.2f | %.3f |\n", k,
+                    a.shown.mappedMs, gameMs.back(), b.shown.mappedMs, refMs.back(),
+                    timeRatio.back(), gameMiB.back(), refMiB.back(), memRatio.back());
+    }
+    std::printf("| **median** | **%.1f** | **%.1f** | **%.3f** | **%.2f** | **%.2f** | "
+                "**%.3f** |\n",
+                Median(gameMs), Median(refMs), Median(timeRatio), Median(gameMiB), Median(refMiB),
+                Median(memRatio));
+    std::printf("\nCPU time of a whole run (median): game %.0f ms, reference %.0f ms\n",
+                Median(gameCpu), Median(refCpu));
+    std::printf("start-up ratio (median of pairs): %.3f   goal <= 1.10\n", Median(timeRatio));
+    std::printf("peak-memory ratio (median of pairs): %.3f   goal <= 1.10\n", Median(memRatio));
+    return 0;
+}
+
+// The control's rectangle in window pixels, from the design.
+Rect DesignRect(const char* name, int index = ui::NoIndex) {
+    const int row = ui::FindRow(ui::Form1Design, name, index);
+    if (row < 0) {
+        throw std::logic_error(std::string("no control ") + name);
+    }
+    const ui::TwipRect& r = ui::Form1Design.controls[static_cast<std::size_t>(row)].rect;
+    return {r.left / ui::TwipsPerPixel, r.top / ui::TwipsPerPixel, r.width / ui::TwipsPerPixel,
+            r.height / ui::TwipsPerPixel};
+}
+
+// A click of the left button at a window point: press, a short pause as a hand makes, release.
+// Returns when the release was sent.
+Clock::time_point Click(XDisplay& x, const Rect& window, int px, int py) {
+    x.MovePointer(window.x + px, window.y + py);
+    x.Flush();
+    Collect(x, milliseconds(15));
+    x.PressButton();
+    x.Flush();
+    Collect(x, milliseconds(15));
+    const Clock::time_point released = Clock::now();
+    x.ReleaseButton();
+    x.Flush();
+    return released;
+}
+
+void ClickCentre(XDisplay& x, const Rect& window, const Rect& control) {
+    Click(x, window, control.x + control.width / 2, control.y + control.height / 2);
+}
+
+void PrintWakeUps(const char* what, const std::map<std::string, long>& before,
+                  const std::map<std::string, long>& after, double seconds) {
+    std::printf("%s: %.2f wake-ups/s", what,
+                static_cast<double>(Sum(after) - Sum(before)) / seconds);
+    const char* sep = " (";
+    for (const auto& [name, count] : after) {
+        const auto it = before.find(name);
+        const long d = count - (it == before.end() ? 0 : it->second);
+        if (d != 0) {
+            std::printf("%s%s %.2f", sep, name.c_str(), static_cast<double>(d) / seconds);
+            sep = ", ";
+        }
+    }
+    std::printf("%s\n", std::strcmp(sep, " (") == 0 ? "" : ")");
+}
+
+int Idle(const std::string& game, const std::string& reference, double seconds) {
+    XDisplay x;
+    const auto span =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const milliseconds settle(1000);
+    {
+        Child child(reference);
+        const Shown shown = WaitUntilShown(x, child);
+        Collect(x, settle);
+        const auto before = child.WakeUps();
+        const auto drawn = Collect(x, span);
+        PrintWakeUps("reference, waiting", before, child.WakeUps(), seconds);
+        std::printf("  rectangles drawn: %zu\n", drawn.size());
+        CloseAndWait(x, child, shown.window);
+    }
+
+    Child child(game);
+    const Shown shown = WaitUntilShown(x, child);
+    Collect(x, settle);
+    auto before = child.WakeUps();
+    auto drawn = Collect(x, span);
+    PrintWakeUps("game, clock stopped", before, child.WakeUps(), seconds);
+    std::printf("  rectangles drawn: %zu\n", drawn.size());
+
+    // The set-up button starts the clock at 0: one Tick a second from then on.
+    const Rect window = x.Geometry(shown.window);
+    ClickCentre(x, window, DesignRect("Command1"));
+    Collect(x, settle);
+    before = child.WakeUps();
+    drawn = Collect(x, span);
+    PrintWakeUps("game, clock running", before, child.WakeUps(), seconds);
+
+    // Group the rectangles into ticks: what is drawn within 100 ms belongs to one.
+    const Rect text3 = DesignRect("Text3");
+    std::vector<std::vector<Rect>> ticks;
+    Clock::time_point last{};
+    for (const WindowEvent& e : drawn) {
+        if (ticks.empty() || e.at - last > milliseconds(100)) {
+            ticks.emplace_back();
+        }
+        ticks.back().push_back(e.area);
+        last = e.at;
+    }
+    long outside = 0;
+    long pixels = 0;
+    Rect box{1 << 30, 1 << 30, 0, 0};
+    int right = 0, bottom = 0;
+    for (const auto& tick : ticks) {
+        for (const Rect& r : tick) {
+            pixels += r.Area();
+            outside += r.Inside(text3) ? 0 : 1;
+            box.x = std::min(box.x, r.x);
+            box.y = std::min(box.y, r.y);
+            right = std::max(right, r.x + r.width);
+            bottom = std::max(bottom, r.y + r.height);
+        }
+    }
+    const double perTick = ticks.empty() ? 0 : static_cast<double>(pixels) / ticks.size();
+    std::printf("  ticks drawn: %zu, %.1f rectangles and %.0f pixels each, all within %dx%d at "
+                "%d,%d; rectangles outside Text3 (%dx%d at %d,%d): %ld\n",
+                ticks.size(),
+                ticks.empty() ? 0.0 : static_cast<double>(drawn.size()) / ticks.size(), perTick,
+                right - box.x, bottom - box.y, box.x, box.y, text3.width, text3.height, text3.x,
+                text3.y, outside);
+    CloseAndWait(x, child, shown.window);
+    return 0;
+}
+
+struct Latency {
+    double ms = 0;
+    int rectangles = 0;
+};
+
+// Clicks a control and waits until the window has drawn what the click changed: the time from
+// the release of the button until the last rectangle of that repaint reached the screen. The
+// clock's own repaints of Text3 are no part of it.
+Latency ClickAndTime(XDisplay& x, const Rect& window, const Rect& control, const Rect& text3) {
+    const Clock::time_point released =
+        Click(x, window, control.x + control.width / 2, control.y + control.height / 2);
+    Latency latency;
+    Clock::time_point lastDrawn{};
+    Clock::time_point wait = released + milliseconds(2000);
+    const milliseconds quiet(25);
+    while (auto e = x.Next(wait)) {
+        if (e->kind != WindowEvent::Kind::Damaged || e->area.Inside(text3)) {
+            continue;
+        }
+        lastDrawn = e->at;
+        ++latency.rectangles;
+        wait = lastDrawn + quiet;
+    }
+    if (latency.rectangles == 0) {
+        throw std::runtime_error("a click drew nothing");
+    }
+    latency.ms = Ms(lastDrawn - released).count();
+    return latency;
+}
+
+void PrintLatencies(const char* what, const std::vector<double>& ms) {
+    std::printf("| %s | %zu | %.2f | %.2f | %.2f | %.2f |\n", what, ms.size(), Median(ms),
+                Percentile(ms, 90), Percentile(ms, 99), Percentile(ms, 100));
+}
+
+int Respond(const std::string& game, int mistakes, int cellLimit) {
+    XDisplay x;
+    Child child(game);
+    const Shown shown = WaitUntilShown(x, child);
+    const Rect window = x.Geometry(shown.window);
+    const Rect text3 = DesignRect("Text3");
+    Collect(x, milliseconds(500));
+    ClickAndTime(x, window, DesignRect("Command1"), text3); // problem 1
+
+    const Problem& problem = Problems[0];
+    std::vector<int> empty, given;
+    for (int i = 0; i < CellCount; ++i) {
+        (problem.givens[static_cast<std::size_t>(i)] == 0 ? empty : given).push_back(i);
+    }
+    const bool whole = cellLimit < 0 || static_cast<std::size_t>(cellLimit) >= empty.size();
+    if (!whole) {
+        empty.resize(static_cast<std::size_t>(cellLimit)); // a shortened game, for a quick check
+    }
+    // The mistakes fall on given cells, spread over the game: an occupied cell is always wrong.
+    std::set<std::size_t> mistakeAt;
+    for (int k = 1; k <= mistakes && !given.empty(); ++k) {
+        mistakeAt.insert(empty.size() * static_cast<std::size_t>(k) /
+                         static_cast<std::size_t>(mistakes + 1));
+    }
+
+    std::vector<double> cells, mistakeMs, tiles;
+    int selected = -1;
+    std::size_t nextGiven = 0;
+    for (std::size_t k = 0; k < empty.size(); ++k) {
+        if (mistakeAt.count(k) != 0) {
+            const int cell = given[nextGiven++ * 7 % given.size()];
+            const Latency l = ClickAndTime(x, window, DesignRect("Picture1", cell), text3);
+            cells.push_back(l.ms);
+            mistakeMs.push_back(l.ms);
+        }
+        const int cell = empty[k];
+        const int tile = problem.solution[static_cast<std::size_t>(cell)] - 1;
+        if (tile != selected) {
+            tiles.push_back(ClickAndTime(x, window, DesignRect("Picture2", tile), text3).ms);
+            selected = tile;
+        }
+        cells.push_back(ClickAndTime(x, window, DesignRect("Picture1", cell), text3).ms);
+    }
+    std::printf("| clicks (ms from release to drawn) | n | median | p90 | p99 | max |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|\n");
+    PrintLatencies(whole ? "board cell, whole game" : "board cell, part of a game", cells);
+    PrintLatencies("of which mistakes (beep)", mistakeMs);
+    PrintLatencies("palette tile", tiles);
+    std::printf("\nboard-cell p99: %.2f ms   goal < 2 ms\n", Percentile(cells, 99));
+    CloseAndWait(x, child, shown.window);
+    return 0;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: norvane-bench startup GAME REFERENCE [--pairs N] [--warmup N]\n"
+                         "       norvane-bench idle GAME REFERENCE [--seconds S]\n"
+                         "       norvane-bench respond GAME [--mistakes N] [--cells N]\n");
+    return 2;
+}
+
+} // namespace
+} // namespace norvane::bench
+
+int main(int argc, char* argv[]) {
+    using namespace norvane::bench;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::map<std::string, double> options = {
+        {"--pairs", 9}, {"--warmup", 1}, {"--seconds", 10}, {"--mistakes", 3}, {"--cells", -1}};
+    std::vector<std::string> positional;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        if (options.count(args[k]) != 0 && k + 1 < args.size()) {
+            options[args[k]] = std::stod(args[k + 1]);
+            ++k;
+        } else if (args[k].rfind("--", 0) == 0) {
+            return Usage();
+        } else {
+            positional.push_back(args[k]);
+        }
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    try {
+        if (positional.size() == 3 && positional[0] == "startup") {
+            return Startup(positional[1], positional[2], static_cast<int>(options["--pairs"]),
+                           static_cast<int>(options["--warmup"]));
+        }
+        if (positional.size() == 3 && positional[0] == "idle") {
+            return Idle(positional[1], positional[2], options["--seconds"]);
+        }
+        if (positional.size() == 2 && positional[0] == "respond") {
+            return Respond(positional[1], static_cast<int>(options["--mistakes"]),
+                           static_cast<int>(options["--cells"]));
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "norvane-bench: %s\n", e.what());
+        return 1;
+    }
+    return Usage();
+}

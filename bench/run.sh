@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The benchmark: builds the game, the reference window and the benchmarks optimised (in build/perf
+# unless a build folder is given), then measures on a private X server with a session bus:
+# start-up time and peak memory against the reference, wake-ups while waiting, the area repainted
+# per clock tick, click-to-screen latency over a whole game, and the rules' micro-benchmarks.
+# Takes about two minutes; run it on a quiet machine. bench/README.md explains the figures.
+# Usage: bench/run.sh [--quick] [BUILD_DIR]   (--quick: one short run of each, to see they work)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+quick=false
+if [ "${1:-}" = --quick ]; then
+    quick=true
+    shift
+fi
+build=${1:-build/perf}
+
+scripts/deps.sh test
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVANE_BUILD_BENCH=ON \
+    -DNORVANE_BUILD_TESTS=OFF -DNORVANE_WERROR=OFF -DNORVANE_SANITIZE=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target norvane norvane-reference norvane-bench \
+    norvane-logic-bench
+
+game=$build/ui/norvane
+reference=$build/bench/norvane-reference
+bench=$build/bench/norvane-bench
+if $quick; then
+    startup=(--pairs 1 --warmup 0) idle=(--seconds 1) respond=(--cells 3 --mistakes 1)
+    logic=(--benchmark_min_time=0.01)
+else
+    startup=(--pairs 15 --warmup 2) idle=(--seconds 10) respond=() logic=()
+fi
+
+# Qt wants a private runtime folder; a desktop session has one.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR
+    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
+session=()
+command -v dbus-run-session >/dev/null && session=(dbus-run-session --)
+
+run_x() {
+    xvfb-run -a -s "-screen 0 1280x1024x24" "${session[@]}" "$@" 2> >(grep -v '^dbus-daemon' >&2)
+}
+
+echo "== start-up and peak memory, game against the reference"
+run_x "$bench" startup "$game" "$reference" "${startup[@]}"
+echo
+echo "== waiting: wake-ups per second and what the clock repaints"
+run_x "$bench" idle "$game" "$reference" "${idle[@]}"
+echo
+echo "== clicks: from the release of the button until the repaint reached the screen"
+run_x "$bench" respond "$game" "${respond[@]}"
+echo
+echo "== the rules"
+"$build/bench/norvane-logic-bench" "${logic[@]}"
