@@ -5,7 +5,8 @@
 
 namespace norvane::assets {
 
-// bank 1 = problem 1 (Picture7), bank 2 = problem 2 (Picture8); index 0..8. Decoded once, cached.
+// bank 1 = problem 1 (Picture7), bank 2 = problem 2 (Picture8); index 0..8. One image per
+// picture for the life of the process, 32-bit RGB, reading the program's read-only data in place.
 // Any other bank or index gives a null image.
 const QImage& KanjiImage(int bank, int index);
 
