@@ -1,7 +1,6 @@
 #include "fonts.h"
 
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QStringList>
 #include <algorithm>
 
@@ -16,41 +15,33 @@ bool HasBoldStyle(const QString& family) {
     });
 }
 
+QString FindDesignFace() {
+    const QString design = QString::fromUtf8(DesignFamily);
+    // The list of installed families comes from the font database the first text needs anyway.
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& f :
+         {design, QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")}) {
+        if (installed.contains(f)) {
+            return f;
+        }
+    }
+    // Any face with Japanese glyphs will do; a gothic (sans-serif) one is closest.
+    const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
+    for (const QString& f : japanese) {
+        if (f.contains(QLatin1String("Gothic"), Qt::CaseInsensitive) ||
+            f.contains(QLatin1String("Sans"), Qt::CaseInsensitive) ||
+            f.contains(QString::fromUtf8("ゴシック"))) {
+            return f;
+        }
+    }
+    return japanese.isEmpty() ? design : japanese.first();
+}
+
 } // namespace
 
-void InstallFontSubstitutes() {
-    static bool installed = false;
-    if (installed) {
-        return;
-    }
-    installed = true;
-
-    const QString family = QString::fromUtf8(DesignFamily);
-    QStringList substitutes = {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
-    const QStringList installedFamilies = QFontDatabase::families();
-    const bool haveKnownFace =
-        std::any_of(substitutes.begin(), substitutes.end(),
-                    [&](const QString& f) { return installedFamilies.contains(f); });
-    if (!haveKnownFace) {
-        // Any face with Japanese glyphs will do; a gothic (sans-serif) one is closest.
-        const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
-        QString pick;
-        for (const QString& f : japanese) {
-            if (f.contains(QLatin1String("Gothic"), Qt::CaseInsensitive) ||
-                f.contains(QLatin1String("Sans"), Qt::CaseInsensitive) ||
-                f.contains(QString::fromUtf8("ゴシック"))) {
-                pick = f;
-                break;
-            }
-        }
-        if (pick.isEmpty() && !japanese.isEmpty()) {
-            pick = japanese.first();
-        }
-        if (!pick.isEmpty()) {
-            substitutes.append(pick);
-        }
-    }
-    QFont::insertSubstitutions(family, substitutes);
+const QString& DesignFace() {
+    static const QString face = FindDesignFace();
+    return face;
 }
 
 QFont FontCache::Get(const FontDesign& design) {
@@ -61,11 +52,12 @@ QFont FontCache::Get(const FontDesign& design) {
     }
     QFont font;
     if (!design.IsDefault()) {
-        font = QFont(QString::fromUtf8(DesignFamily));
+        const QString& face = DesignFace();
+        font = QFont(face);
         font.setPixelSize(design.PixelSize());
         font.setBold(design.bold);
         font.setItalic(design.italic);
-        if (design.bold && !HasBoldStyle(QFontInfo(font).family())) {
+        if (design.bold && !HasBoldStyle(face)) {
             // The face is emboldened by the toolkit. The layout was drawn where an emboldened face
             // also gets one more pixel of advance per character; without it the spaces of the
             // rules label no longer push the rules onto the next line.

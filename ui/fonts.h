@@ -5,6 +5,7 @@
 #include "form_design.h"
 
 #include <QFont>
+#include <QString>
 #include <vector>
 
 namespace norvane::ui {
@@ -12,10 +13,13 @@ namespace norvane::ui {
 // The face every design font asks for.
 inline constexpr char DesignFamily[] = "ＭＳ Ｐゴシック";
 
-// Registers, once per process, the faces that stand in for the design face when it is missing:
-// IPAPGothic, then Noto Sans CJK JP, then any installed face with Japanese glyphs, so that no text
-// falls back to a Latin-only face.
-void InstallFontSubstitutes();
+// The face the design fonts are set in: the design face where it is installed, otherwise the first
+// installed stand-in: IPAPGothic, then Noto Sans CJK JP, then any installed face with Japanese
+// glyphs (a gothic one if there is one), so that no text falls back to a Latin-only face. Asking
+// for an installed face by its own name spares the toolkit a fontconfig fallback search for the
+// missing design face, once for every style and script it shows, before the first frame. Looked
+// up once per process; the design family itself when no Japanese face is installed at all.
+const QString& DesignFace();
 
 // The fonts of the design entries. Pixel sizes keep the layout independent of the screen's dpi.
 // Equal designs get copies of one QFont, so each distinct font is set up and resolved only once.

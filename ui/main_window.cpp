@@ -29,7 +29,6 @@ QRect ToPixels(const TwipRect& r) {
 } // namespace
 
 MainWindow::MainWindow(Beeper& beeper, QWidget* parent) : QWidget(parent), m_beeper(beeper) {
-    InstallFontSubstitutes();
     InstallAccessibility();
     Build(Form1Design);
     m_state = InitialState(Form1Design, DefaultBackground);
