@@ -108,7 +108,12 @@ QWidget* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent, Font
         break;
     }
     case ControlKind::TextBox: {
-        auto* edit = new QLineEdit(FromUtf8(c.caption), parent);
+        // The font before the text, so that the text is laid out once, in its own font.
+        auto* edit = new QLineEdit(parent);
+        if (!c.font.IsDefault()) {
+            edit->setFont(fonts.Get(c.font));
+        }
+        edit->setText(FromUtf8(c.caption));
         edit->setMaxLength(std::numeric_limits<int>::max());
         edit->setAlignment(c.alignment == Alignment::Centre ? Qt::AlignCenter : Qt::AlignLeft);
         edit->setAccessibleName(AccessibleName(c, Picture::Empty));
@@ -155,7 +160,7 @@ QWidget* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent, Font
 
     widget->setObjectName(name);
     widget->setGeometry(geometry);
-    if (!c.font.IsDefault()) {
+    if (!c.font.IsDefault() && c.kind != ControlKind::TextBox) {
         widget->setFont(fonts.Get(c.font));
     }
     if (!c.visible) {
@@ -167,9 +172,9 @@ QWidget* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent, Font
 void MainWindow::CreatePictureBox(const ControlDesign& c, PictureBox* box) {
     box->SetBackground(ToQColor(c.background.value_or(DefaultBackground)));
     if (c.cover) {
-        box->SetPicture(QPixmap::fromImage(assets::CoverImage()), Picture::Empty);
+        box->SetPicture(assets::CoverImage(), Picture::Empty);
     } else {
-        box->SetPicture(PixmapOf(c.picture), c.picture);
+        box->SetPicture(ImageOf(c.picture), c.picture);
     }
 
     const std::string_view n = c.name;
@@ -233,14 +238,14 @@ void MainWindow::Render() {
     }
     for (std::size_t k = 0; k < 9; ++k) {
         if (now.Picture7[k] != before.Picture7[k]) {
-            m_bank1[k]->SetPicture(PixmapOf(now.Picture7[k]), now.Picture7[k]);
+            m_bank1[k]->SetPicture(ImageOf(now.Picture7[k]), now.Picture7[k]);
         }
         if (now.Picture8[k] != before.Picture8[k]) {
-            m_bank2[k]->SetPicture(PixmapOf(now.Picture8[k]), now.Picture8[k]);
+            m_bank2[k]->SetPicture(ImageOf(now.Picture8[k]), now.Picture8[k]);
         }
     }
     if (now.Picture9 != before.Picture9) {
-        m_blank->SetPicture(PixmapOf(now.Picture9), now.Picture9);
+        m_blank->SetPicture(ImageOf(now.Picture9), now.Picture9);
     }
 
     const std::pair<std::string FormState::*, QLineEdit*> texts[] = {
@@ -271,7 +276,7 @@ void MainWindow::RenderBox(PictureBox* box, const BoxState& now, const BoxState&
         box->SetBackground(ToQColor(now.colour));
     }
     if (now.picture != before.picture) {
-        box->SetPicture(PixmapOf(now.picture), now.picture);
+        box->SetPicture(ImageOf(now.picture), now.picture);
     }
     if (now.visible != before.visible) {
         box->setVisible(now.visible);
@@ -286,13 +291,10 @@ QColor MainWindow::ToQColor(Colour colour) const {
                   static_cast<int>((colour >> 16) & 0xFF));
 }
 
-const QPixmap& MainWindow::PixmapOf(Picture picture) {
-    QPixmap& pixmap = m_pixmaps[static_cast<std::size_t>(picture)];
-    if (pixmap.isNull() && picture != Picture::Empty) {
-        pixmap =
-            QPixmap::fromImage(assets::KanjiImage(PictureBank(picture), PictureIndex(picture)));
-    }
-    return pixmap;
+// The images are the program's own read-only data, shared by every box that shows them; the
+// empty picture is the null image.
+const QImage& MainWindow::ImageOf(Picture picture) {
+    return assets::KanjiImage(PictureBank(picture), PictureIndex(picture));
 }
 
 } // namespace norvane::ui

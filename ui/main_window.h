@@ -8,7 +8,7 @@
 #include "norvane/form_state.h"
 #include "norvane/rules.h"
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 #include <array>
 
@@ -43,7 +43,7 @@ private:
     void OnTextEdited(std::string FormState::*field, const QString& text);
 
     QColor ToQColor(Colour colour) const;
-    const QPixmap& PixmapOf(Picture picture);
+    static const QImage& ImageOf(Picture picture);
 
     Beeper& m_beeper;
     FormState m_state;
@@ -62,8 +62,6 @@ private:
     QLineEdit* m_text3 = nullptr;
     QLabel* m_label3 = nullptr;
     QTimer* m_timer = nullptr;
-
-    std::array<QPixmap, 19> m_pixmaps; // one per Picture value, decoded on first use
 };
 
 } // namespace norvane::ui

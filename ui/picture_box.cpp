@@ -24,9 +24,9 @@ QColor PictureBox::Background() const {
     return m_background.isValid() ? m_background : palette().color(QPalette::Window);
 }
 
-void PictureBox::SetPicture(const QPixmap& picture, Picture kanji) {
-    if (picture.cacheKey() != m_pixmap.cacheKey()) {
-        m_pixmap = picture;
+void PictureBox::SetPicture(const QImage& picture, Picture kanji) {
+    if (picture.cacheKey() != m_image.cacheKey()) {
+        m_image = picture;
         update();
     }
     if (kanji != m_kanji) {
@@ -42,13 +42,20 @@ void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect interior = Interior();
     p.fillRect(interior, Background());
-    if (!m_pixmap.isNull()) {
-        p.setClipRect(interior);
-        p.drawPixmap(interior.topLeft(), m_pixmap);
-        p.setClipping(false);
+    if (!m_image.isNull()) {
+        // Unscaled from the top-left, cut at the interior's edges: only that part is drawn.
+        p.drawImage(interior.topLeft(), m_image,
+                    QRect(QPoint(0, 0), interior.size()).intersected(m_image.rect()));
     }
-    p.setPen(palette().color(QPalette::Shadow));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The one-pixel frame as four filled strips: the same pixels as an outlined rectangle with a
+    // cosmetic pen, without running the stroker two hundred times per frame.
+    const QColor frame = palette().color(QPalette::Shadow);
+    const int w = width();
+    const int h = height();
+    p.fillRect(0, 0, w, FrameWidth, frame);
+    p.fillRect(0, h - FrameWidth, w, FrameWidth, frame);
+    p.fillRect(0, FrameWidth, FrameWidth, h - 2 * FrameWidth, frame);
+    p.fillRect(w - FrameWidth, FrameWidth, FrameWidth, h - 2 * FrameWidth, frame);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

@@ -5,7 +5,7 @@
 #include "form_design.h"
 
 #include <QColor>
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 namespace norvane::ui {
@@ -26,9 +26,10 @@ public:
     // An invalid colour stands for the toolkit's default background.
     void SetBackground(const QColor& colour);
     QColor Background() const;
-    // `kanji` names the image for assistive technology; the cover picture is Picture::Empty.
-    void SetPicture(const QPixmap& picture, Picture kanji);
-    const QPixmap& Pixmap() const { return m_pixmap; }
+    // `kanji` names the image for assistive technology; the cover picture is Picture::Empty. The
+    // box keeps a shallow copy: the images are shared and never drawn into.
+    void SetPicture(const QImage& picture, Picture kanji);
+    const QImage& Image() const { return m_image; }
     Picture Kanji() const { return m_kanji; }
 
     QRect Interior() const {
@@ -57,7 +58,7 @@ private:
     bool ShowsAt(const QPoint& pos) const;
 
     const ControlDesign& m_design;
-    QPixmap m_pixmap;
+    QImage m_image;
     QColor m_background; // invalid: the palette's standard background
     Picture m_kanji = Picture::Empty;
     bool m_clickArmed = false;
