@@ -13,6 +13,15 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationDomain(QString::fromLatin1(norvane::identity::OrganizationDomain));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(norvane::identity::ApplicationId));
 
+    // On X11 the window's pixels reach the server through the socket rather than through shared
+    // memory. With shared memory Qt makes a round trip to the server before it repaints a region
+    // it has sent before, so the running clock woke the program three to four times a second
+    // instead of once, and a click waited for the server before its repaint. The window is small:
+    // copying its pixels costs less than the round trips. Whoever sets the variable keeps theirs.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    }
+
     QApplication app(argc, argv);
     norvane::ui::DesktopBeeper beeper;
     norvane::ui::MainWindow window(beeper);

@@ -6,6 +6,7 @@
 #include "norvane/assets.h"
 #include "picture_box.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -206,10 +207,15 @@ void MainWindow::CreatePictureBox(const ControlDesign& c, PictureBox* box) {
 
 template <class Operation> void MainWindow::Run(Operation operation) {
     const Beeps beeps = operation(m_state);
+    Render();
+    if (!beeps.empty()) {
+        // What the event changed reaches the screen before the beep sounds: the first beep opens
+        // the sound system, and the repaint need not wait the milliseconds that takes.
+        QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+    }
     for (const Beep beep : beeps) {
         m_beeper.Sound(beep);
     }
-    Render();
 }
 
 void MainWindow::OnTextEdited(std::string FormState::*field, const QString& text) {
