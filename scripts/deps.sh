@@ -14,7 +14,7 @@ test_packages=(
     libgtest-dev libgmock-dev googletest
     clang libclang-rt-14-dev
     xvfb xauth x11-utils
-    libbenchmark-dev
+    libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev dbus-daemon
     desktop-file-utils appstream dpkg-dev file
 )
 package_packages=("${run_packages[@]}" dpkg-dev file)
