@@ -17,8 +17,11 @@ int main(int argc, char* argv[]) {
     // memory. With shared memory Qt makes a round trip to the server before it repaints a region
     // it has sent before, so the running clock woke the program three to four times a second
     // instead of once, and a click waited for the server before its repaint. The window is small:
-    // copying its pixels costs less than the round trips.
-    qputenv("QT_XCB_NO_MITSHM", "1");
+    // copying its pixels costs less than the round trips. A player who set the variable keeps
+    // their own choice.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    }
 
     QApplication app(argc, argv);
     norvane::ui::DesktopBeeper beeper;
