@@ -7,7 +7,6 @@ run_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libcanberra-dev sound-theme-freedesktop
-    fonts-ipafont-gothic
 )
 test_packages=(
     "${run_packages[@]}"
@@ -16,6 +15,7 @@ test_packages=(
     xvfb xauth x11-utils
     libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev dbus-daemon
     desktop-file-utils appstream dpkg-dev file
+    fonts-ipafont-gothic python3-fonttools
 )
 package_packages=("${run_packages[@]}" dpkg-dev file)
 
