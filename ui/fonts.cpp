@@ -1,5 +1,7 @@
 #include "fonts.h"
 
+#include "norvane/assets.h"
+
 #include <QFontDatabase>
 #include <QStringList>
 #include <algorithm>
@@ -15,12 +17,25 @@ bool HasBoldStyle(const QString& family) {
     });
 }
 
+// Registers the stand-in face compiled into the program; its family name, or empty if the toolkit
+// refused it. Registered before the font list is first read, so the list is built once, with it.
+QString RegisterStandIn() {
+    const int id = QFontDatabase::addApplicationFontFromData(assets::StandInFontData());
+    return id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0);
+}
+
 QString FindDesignFace() {
     const QString design = QString::fromUtf8(DesignFamily);
-    // The list of installed families comes from the font database the first text needs anyway.
+    const QString standIn = RegisterStandIn();
     const QStringList installed = QFontDatabase::families();
-    for (const QString& f :
-         {design, QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")}) {
+    if (installed.contains(design)) {
+        return design;
+    }
+    if (!standIn.isEmpty()) {
+        return standIn;
+    }
+    // Without the compiled-in face: an installed one, asked for by its own name.
+    for (const QString& f : {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")}) {
         if (installed.contains(f)) {
             return f;
         }

@@ -13,13 +13,17 @@ namespace norvane::ui {
 // The face every design font asks for.
 inline constexpr char DesignFamily[] = "ＭＳ Ｐゴシック";
 
-// The face the design fonts are set in: the design face where it is installed, otherwise the first
-// installed stand-in: IPAPGothic, then Noto Sans CJK JP, then any installed face with Japanese
-// glyphs (a gothic one if there is one), so that no text falls back to a Latin-only face. Asking
-// for an installed face by its own name spares the toolkit a fontconfig fallback search for the
-// missing design face, once for every style and script it shows, before the first frame. Looked
-// up once per process; the design family itself when no Japanese face is installed at all.
+// The face the design fonts are set in: the design face where it is installed, otherwise the
+// stand-in compiled into the program ("Norvane P Gothic", cut from IPAPGothic, whose widths match
+// the design face's). Should the toolkit refuse that, the first installed stand-in: IPAPGothic,
+// Noto Sans CJK JP, then any face with Japanese glyphs (a gothic one if there is one), so that no
+// text falls back to a Latin-only face. A face asked for by its own name spares the toolkit a
+// fontconfig fallback search for the missing design face, once for every style and script it
+// shows, before the first frame. Looked up once per process.
 const QString& DesignFace();
+
+// The family name of the stand-in compiled into the program.
+inline constexpr char StandInFamily[] = "Norvane P Gothic";
 
 // The fonts of the design entries. Pixel sizes keep the layout independent of the screen's dpi.
 // Equal designs get copies of one QFont, so each distinct font is set up and resolved only once.

@@ -3,6 +3,7 @@
 #include "baked_pictures.h"
 #include "norvane/picture_files.h"
 
+#include <QResource>
 #include <array>
 #include <mutex>
 
@@ -57,6 +58,15 @@ const QImage& KanjiImage(int bank, int index) {
 
 const QImage& CoverImage() {
     return Load(CoverSlot);
+}
+
+QByteArray StandInFontData() {
+    const QResource font(QStringLiteral(":/norvane/fonts/NorvanePGothic.ttf"));
+    if (font.compressionAlgorithm() == QResource::NoCompression) {
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()),
+                                       static_cast<qsizetype>(font.size()));
+    }
+    return font.uncompressedData();
 }
 
 } // namespace norvane::assets

@@ -20,17 +20,20 @@ field() { dpkg-deb --field "$deb" "$1"; }
 
 # Depends: the shared libraries found by dpkg-shlibdeps, and the packages no library names.
 depends=", $(field Depends),"
-for needed in 'libqt6widgets6 ' 'libcanberra0 ' 'libc6 ' qt6-qpa-plugins \
-    'fonts-ipafont-gothic | fonts-noto-cjk' sound-theme-freedesktop; do
+for needed in 'libqt6widgets6 ' 'libcanberra0 ' 'libc6 ' qt6-qpa-plugins sound-theme-freedesktop; do
     [[ $depends == *", $needed"* ]] || fail "Depends lacks '$needed': $(field Depends)"
 done
 [[ ", $(field Recommends)," == *", libcanberra-pulse"[,\ ]* ]] ||
     fail "Recommends lacks libcanberra-pulse: $(field Recommends)"
+# The window's texts need no installed face: the game carries its own.
+[[ $depends != *fonts-* ]] || fail "Depends names a font package: $(field Depends)"
 
 expected=$(sort <<EOT
 ./usr/$bindir/norvane
 ./usr/share/applications/$app_id.desktop
 ./usr/share/doc/norvane/copyright
+./usr/share/doc/norvane/font/IPA_Font_License_Agreement_v1.0.txt
+./usr/share/doc/norvane/font/README.md
 ./usr/share/icons/hicolor/128x128/apps/$app_id.png
 ./usr/share/icons/hicolor/256x256/apps/$app_id.png
 ./usr/share/icons/hicolor/48x48/apps/$app_id.png

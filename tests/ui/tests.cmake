@@ -29,6 +29,8 @@ norvane_ui_test(game_test ${CMAKE_CURRENT_LIST_DIR}/game_test.cpp)
 target_link_libraries(game_test PRIVATE norvane_invariants)
 norvane_ui_test(robustness_test ${CMAKE_CURRENT_LIST_DIR}/robustness_test.cpp)
 target_link_libraries(robustness_test PRIVATE norvane_invariants)
+norvane_ui_test(standin_face_test ${CMAKE_CURRENT_LIST_DIR}/standin_face_test.cpp)
+target_link_libraries(standin_face_test PRIVATE norvane_invariants)
 
 find_program(NORVANE_XVFB_RUN xvfb-run)
 find_program(NORVANE_XWININFO xwininfo)

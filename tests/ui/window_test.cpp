@@ -1,5 +1,6 @@
 // The built window against its design: geometry, stacking, focus, fonts, labels, colours on
 // screen and the names assistive technology reads.
+#include "fonts.h"
 #include "form_design.h"
 #include "window_fixture.h"
 
@@ -186,21 +187,17 @@ private slots:
         QFETCH(bool, bold);
         QFETCH(bool, italic);
         const QFont font = w->Find(qPrintable(name))->font();
-        // The design face where it is installed; elsewhere the installed face that stands in for
-        // it, asked for by its own name.
+        // The design face where it is installed; elsewhere the stand-in compiled into the game.
         const QString design = QStringLiteral("ＭＳ Ｐゴシック");
-        const QStringList installed = QFontDatabase::families();
-        if (installed.contains(design)) {
-            QCOMPARE(font.family(), design);
-        } else {
-            QVERIFY2(installed.contains(font.family()), qPrintable(font.family()));
-        }
+        const QString expected = QFontDatabase::families().contains(design)
+                                     ? design
+                                     : QString::fromLatin1(StandInFamily);
+        QCOMPARE(font.family(), expected);
         QCOMPARE(font.pixelSize(), pixels);
         QCOMPARE(font.bold(), bold);
         QCOMPARE(font.italic(), italic);
-        // Whatever stands in for the design face has Japanese glyphs of its own.
-        const QString face = QFontInfo(font).family();
-        QVERIFY2(QFontDatabase::families(QFontDatabase::Japanese).contains(face), qPrintable(face));
+        // The toolkit draws with that very face, not one it substituted.
+        QCOMPARE(QFontInfo(font).family(), expected);
     }
 
     void stepButtonsKeepTheDefaultFont() {

@@ -1,6 +1,8 @@
-// The game's pictures, compiled into the program: the eighteen kanji tiles and the cover.
+// The game's pictures and its stand-in face, compiled into the program: the eighteen kanji tiles,
+// the cover and "Norvane P Gothic".
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 
 namespace norvane::assets {
@@ -12,5 +14,10 @@ const QImage& KanjiImage(int bank, int index);
 
 // The cover picture of Picture4, 146 x 211.
 const QImage& CoverImage();
+
+// The TrueType data of the face that stands in for "ＭＳ Ｐゴシック": the glyphs of every text
+// the game shows, cut from IPAPGothic (IPA Font License, see assets/fonts). The array reads the
+// program's read-only data in place.
+QByteArray StandInFontData();
 
 } // namespace norvane::assets
