@@ -1,4 +1,5 @@
 // Norvane: a kanji placement puzzle in one window.
+#include "caption_table.h"
 #include "beeper.h"
 #include "main_window.h"
 #include "norvane/app_identity.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
+    norvane::ui::UseBakedCaptions(norvane::ui::baked::Captions());
     norvane::ui::DesktopBeeper beeper;
     norvane::ui::MainWindow window(beeper);
     window.show();

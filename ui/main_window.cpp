@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "accessible_names.h"
+#include "baked_caption.h"
 #include "command_button.h"
 #include "fonts.h"
 #include "norvane/assets.h"
@@ -88,7 +89,7 @@ QWidget* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent, Font
         break;
     }
     case ControlKind::Label: {
-        auto* label = new QLabel(FromUtf8(c.caption), parent);
+        auto* label = new CaptionLabel(FromUtf8(c.caption), parent);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment((c.alignment == Alignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft) |
