@@ -219,6 +219,24 @@ template <class Operation> void MainWindow::Run(Operation operation) {
     }
 }
 
+// The click that completes the board shows the completion message, whose glyphs no text has
+// needed before: laying them out and rendering them would make that one click several times
+// slower than any other. So once the status label has first shown a message (at the first
+// set-up, long before a board can be complete), a copy of it draws the message once off screen,
+// with every digit the time can show, which leaves the glyphs in the font's cache.
+void MainWindow::PrepareStatusGlyphs() {
+    QLabel scratch;
+    scratch.setFont(m_label3->font());
+    scratch.setWordWrap(m_label3->wordWrap());
+    scratch.setAlignment(m_label3->alignment());
+    scratch.resize(m_label3->size());
+    QImage image(m_label3->size(), QImage::Format_RGB32);
+    for (const char* time : {" 0: 1: 2", " 3: 4: 5", " 6: 7: 8", " 9:-1:-1"}) {
+        scratch.setText(QString::fromStdString(CompletionMessage(time)));
+        scratch.render(&image);
+    }
+}
+
 void MainWindow::OnTextEdited(std::string FormState::*field, const QString& text) {
     // The box already shows what was typed; only the state has to follow.
     m_state.*field = text.toStdString();
@@ -264,6 +282,11 @@ void MainWindow::Render() {
     }
     if (now.Label3 != before.Label3) {
         m_label3->setText(QString::fromStdString(now.Label3));
+        if (!m_statusGlyphsPrepared) {
+            // After this repaint, when the player has the board to look at.
+            m_statusGlyphsPrepared = true;
+            QTimer::singleShot(0, this, &MainWindow::PrepareStatusGlyphs);
+        }
     }
 
     // QTimer fires continuously at interval 0, so 0 must stop it. An unchanged interval leaves the

@@ -39,6 +39,7 @@ private:
     template <class Operation> void Run(Operation operation);
     // Brings up to date the controls whose fields differ from the state shown last.
     void Render();
+    void PrepareStatusGlyphs();
     void RenderBox(PictureBox* box, const BoxState& now, const BoxState& before);
     void OnTextEdited(std::string FormState::*field, const QString& text);
 
@@ -61,6 +62,7 @@ private:
     QLineEdit* m_text2 = nullptr;
     QLineEdit* m_text3 = nullptr;
     QLabel* m_label3 = nullptr;
+    bool m_statusGlyphsPrepared = false;
     QTimer* m_timer = nullptr;
 };
 

@@ -76,11 +76,15 @@ Beeps ClickCell(FormState& s, int i) {
     }
 
     s.TimeText = FormatElapsed(s.ElapsedSeconds);
-    s.Label3 = "正解です。時間は" + s.TimeText + "でした。";
+    s.Label3 = CompletionMessage(s.TimeText);
     s.Interval = 0;
     s.Text3.clear();
     beeps.Add(Beep::Completion);
     return beeps;
+}
+
+std::string CompletionMessage(const std::string& timeText) {
+    return "正解です。時間は" + timeText + "でした。";
 }
 
 } // namespace norvane

@@ -52,6 +52,9 @@ Beeps PressTile(FormState& s, int t); // MouseDown on Picture2(t), t = 0..9
 Beeps ClickTile(FormState& s, int t); // Click on Picture2(t), t = 0..9
 Beeps ClickCell(FormState& s, int i); // Click on board cell Picture1(i), i = 0..80
 
+// The status message ClickCell shows when the board is complete, `timeText` the time it took.
+std::string CompletionMessage(const std::string& timeText);
+
 // --- The stepper and the answer ------------------------------------------------------------
 
 Beeps StepUp(FormState& s);       // Command3 "▲"
