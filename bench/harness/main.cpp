@@ -3,7 +3,7 @@
 //
 //   norvane-bench startup GAME REFERENCE [--pairs N] [--warmup N]
 //   norvane-bench idle GAME REFERENCE [--seconds S]
-//   norvane-bench respond GAME [--mistakes N] [--cells N]
+//   norvane-bench respond GAME [--games N] [--mistakes N] [--cells N]
 //
 // Start-up is the wall time from just before fork() until the program's top-level window is mapped
 // and every one of its pixels has been drawn once (DAMAGE reports each rectangle drawn), and the
@@ -19,11 +19,13 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace norvane::bench {
@@ -345,8 +347,15 @@ void PrintLatencies(const char* what, const std::vector<double>& ms) {
                 Percentile(ms, 90), Percentile(ms, 99), Percentile(ms, 100));
 }
 
-int Respond(const std::string& game, int mistakes, int cellLimit) {
-    XDisplay x;
+struct GameLatencies {
+    std::vector<double> cells, mistakes, tiles;
+    std::vector<std::pair<double, std::string>> named; // every board click, for the slowest
+    bool whole = true;
+};
+
+// One game of problem 1 in a fresh process: the tile, then the cell, for every empty cell in
+// reading order, with `mistakes` clicks on given cells spread over it.
+GameLatencies PlayGame(XDisplay& x, const std::string& game, int mistakes, int cellLimit) {
     Child child(game);
     const Shown shown = WaitUntilShown(x, child);
     const Rect window = x.Geometry(shown.window);
@@ -359,8 +368,9 @@ int Respond(const std::string& game, int mistakes, int cellLimit) {
     for (int i = 0; i < CellCount; ++i) {
         (problem.givens[static_cast<std::size_t>(i)] == 0 ? empty : given).push_back(i);
     }
-    const bool whole = cellLimit < 0 || static_cast<std::size_t>(cellLimit) >= empty.size();
-    if (!whole) {
+    GameLatencies out;
+    out.whole = cellLimit < 0 || static_cast<std::size_t>(cellLimit) >= empty.size();
+    if (!out.whole) {
         empty.resize(static_cast<std::size_t>(cellLimit)); // a shortened game, for a quick check
     }
     // The mistakes fall on given cells, spread over the game: an occupied cell is always wrong.
@@ -370,38 +380,77 @@ int Respond(const std::string& game, int mistakes, int cellLimit) {
                          static_cast<std::size_t>(mistakes + 1));
     }
 
-    std::vector<double> cells, mistakeMs, tiles;
     int selected = -1;
     std::size_t nextGiven = 0;
     for (std::size_t k = 0; k < empty.size(); ++k) {
         if (mistakeAt.count(k) != 0) {
             const int cell = given[nextGiven++ * 7 % given.size()];
             const Latency l = ClickAndTime(x, window, DesignRect("Picture1", cell), text3);
-            cells.push_back(l.ms);
-            mistakeMs.push_back(l.ms);
+            out.cells.push_back(l.ms);
+            out.mistakes.push_back(l.ms);
+            out.named.emplace_back(l.ms, "mistake on cell " + std::to_string(cell));
         }
         const int cell = empty[k];
         const int tile = problem.solution[static_cast<std::size_t>(cell)] - 1;
         if (tile != selected) {
-            tiles.push_back(ClickAndTime(x, window, DesignRect("Picture2", tile), text3).ms);
+            out.tiles.push_back(ClickAndTime(x, window, DesignRect("Picture2", tile), text3).ms);
             selected = tile;
         }
-        cells.push_back(ClickAndTime(x, window, DesignRect("Picture1", cell), text3).ms);
+        out.cells.push_back(ClickAndTime(x, window, DesignRect("Picture1", cell), text3).ms);
+        const bool completing = out.whole && k + 1 == empty.size();
+        out.named.emplace_back(out.cells.back(),
+                               (completing ? "completing cell " : "cell ") + std::to_string(cell));
     }
-    std::printf("| clicks (ms from release to drawn) | n | median | p90 | p99 | max |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|\n");
-    PrintLatencies(whole ? "board cell, whole game" : "board cell, part of a game", cells);
-    PrintLatencies("of which mistakes (beep)", mistakeMs);
-    PrintLatencies("palette tile", tiles);
-    std::printf("\nboard-cell p99: %.2f ms   goal < 2 ms\n", Percentile(cells, 99));
     CloseAndWait(x, child, shown.window);
+    return out;
+}
+
+// `games` games, each in a fresh process, so that every one pays for its first glyphs and
+// first beep. One game's 99th percentile is its slowest click, which a single hiccup of a shared
+// machine decides; the goal is judged on the median of the games' 99th percentiles.
+int Respond(const std::string& game, int games, int mistakes, int cellLimit) {
+    // One connection for all games: an X server resets when its last client leaves.
+    XDisplay x;
+    GameLatencies all;
+    std::vector<double> p99s;
+    for (int g = 0; g < games; ++g) {
+        GameLatencies one = PlayGame(x, game, mistakes, cellLimit);
+        p99s.push_back(Percentile(one.cells, 99));
+        all.whole = one.whole;
+        using Series = std::vector<double> GameLatencies::*;
+        for (const Series v :
+             {&GameLatencies::cells, &GameLatencies::mistakes, &GameLatencies::tiles}) {
+            (all.*v).insert((all.*v).end(), (one.*v).begin(), (one.*v).end());
+        }
+        for (auto& [ms, what] : one.named) {
+            all.named.emplace_back(ms, "game " + std::to_string(g + 1) + " " + what);
+        }
+    }
+    std::printf("| clicks (ms from release to drawn), %d game%s | n | median | p90 | p99 | max |\n",
+                games, games == 1 ? "" : "s");
+    std::printf("|---|---:|---:|---:|---:|---:|\n");
+    PrintLatencies(all.whole ? "board cell, whole game" : "board cell, part of a game", all.cells);
+    PrintLatencies("of which mistakes (beep)", all.mistakes);
+    PrintLatencies("palette tile", all.tiles);
+    std::sort(all.named.begin(), all.named.end(), std::greater<>());
+    std::printf("\nslowest board clicks:");
+    for (std::size_t k = 0; k < std::min<std::size_t>(3, all.named.size()); ++k) {
+        std::printf("%s %s %.2f ms", k == 0 ? "" : ",", all.named[k].second.c_str(),
+                    all.named[k].first);
+    }
+    std::printf("\nboard-cell p99 of each game:");
+    for (const double p : p99s) {
+        std::printf(" %.2f", p);
+    }
+    std::printf(" ms\nboard-cell p99 (median of the games): %.2f ms   goal < 2 ms\n", Median(p99s));
     return 0;
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: norvane-bench startup GAME REFERENCE [--pairs N] [--warmup N]\n"
-                         "       norvane-bench idle GAME REFERENCE [--seconds S]\n"
-                         "       norvane-bench respond GAME [--mistakes N] [--cells N]\n");
+    std::fprintf(stderr,
+                 "usage: norvane-bench startup GAME REFERENCE [--pairs N] [--warmup N]\n"
+                 "       norvane-bench idle GAME REFERENCE [--seconds S]\n"
+                 "       norvane-bench respond GAME [--games N] [--mistakes N] [--cells N]\n");
     return 2;
 }
 
@@ -411,8 +460,8 @@ int Usage() {
 int main(int argc, char* argv[]) {
     using namespace norvane::bench;
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::map<std::string, double> options = {
-        {"--pairs", 9}, {"--warmup", 1}, {"--seconds", 10}, {"--mistakes", 3}, {"--cells", -1}};
+    std::map<std::string, double> options = {{"--pairs", 9}, {"--warmup", 1},   {"--seconds", 10},
+                                             {"--games", 3}, {"--mistakes", 3}, {"--cells", -1}};
     std::vector<std::string> positional;
     for (std::size_t k = 0; k < args.size(); ++k) {
         if (options.count(args[k]) != 0 && k + 1 < args.size()) {
@@ -434,7 +483,8 @@ int main(int argc, char* argv[]) {
             return Idle(positional[1], positional[2], options["--seconds"]);
         }
         if (positional.size() == 2 && positional[0] == "respond") {
-            return Respond(positional[1], static_cast<int>(options["--mistakes"]),
+            return Respond(positional[1], static_cast<int>(options["--games"]),
+                           static_cast<int>(options["--mistakes"]),
                            static_cast<int>(options["--cells"]));
         }
     } catch (const std::exception& e) {
