@@ -48,8 +48,7 @@ const BakedCaption* MatchingBakedCaption(const QWidget& widget, const QString& t
 
 void DrawBakedCaption(QPainter& painter, const BakedCaption& c) {
     const QImage image(reinterpret_cast<const uchar*>(c.pixels), c.w, c.h, c.w * 4,
-                       c.translucent ? QImage::Format_ARGB32_Premultiplied
-                                     : QImage::Format_RGB32);
+                       c.translucent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     painter.drawImage(c.x, c.y, image);
 }
 

@@ -22,18 +22,18 @@ namespace norvane::ui {
 
 // One control as the build drew it.
 struct BakedCaption {
-    const char* name;      // the control's object name
-    const char* text;      // its text, UTF-8
-    const char* font;      // QFont::toString() of its font
-    int width, height;     // its size
-    unsigned state;        // the QStyle::State a button was drawn in; 0 for a label
-    const QRgb* palette;   // the colour of every role in the colour group it was drawn with
-    unsigned roles;        // the roles whose colours it was drawn with (bit n: role n): a label's
-                           // background and text, every role the style may use for a button
-    int x, y, w, h;        // what was kept: for a label its ink (every pixel not the background,
-                           // which the label fills itself), for a button all of it
-    bool translucent;      // premultiplied ARGB (a button: its rounded corners let what lies
-                           // beneath show through) rather than RGB (a label's opaque ink)
+    const char* name;    // the control's object name
+    const char* text;    // its text, UTF-8
+    const char* font;    // QFont::toString() of its font
+    int width, height;   // its size
+    unsigned state;      // the QStyle::State a button was drawn in; 0 for a label
+    const QRgb* palette; // the colour of every role in the colour group it was drawn with
+    unsigned roles;      // the roles whose colours it was drawn with (bit n: role n): a label's
+                         // background and text, every role the style may use for a button
+    int x, y, w, h;      // what was kept: for a label its ink (every pixel not the background,
+                         // which the label fills itself), for a button all of it
+    bool translucent;    // premultiplied ARGB (a button: its rounded corners let what lies
+                         // beneath show through) rather than RGB (a label's opaque ink)
     const std::uint32_t* pixels; // w * h pixels, row by row
 };
 

@@ -1,6 +1,6 @@
 // Norvane: a kanji placement puzzle in one window.
-#include "caption_table.h"
 #include "beeper.h"
+#include "caption_table.h"
 #include "main_window.h"
 #include "norvane/app_identity.h"
 

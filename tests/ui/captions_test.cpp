@@ -43,8 +43,8 @@ private slots:
 
     void everyFixedCaptionInTheFaceIsBaked() {
         for (const ControlDesign& c : Form1Design.controls) {
-            const bool captioned = c.kind == ControlKind::Label ||
-                                   c.kind == ControlKind::CommandButton;
+            const bool captioned =
+                c.kind == ControlKind::Label || c.kind == ControlKind::CommandButton;
             if (!captioned || c.caption.empty() || c.font.IsDefault()) {
                 continue;
             }

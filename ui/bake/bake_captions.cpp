@@ -92,9 +92,9 @@ void Bake(QWidget* widget, const QByteArray& id, QByteArray& arrays, QByteArray&
     table += "    {" + CString(widget->objectName()) + ",\n     " +
              CString(label ? label->text() : button->text()) + ",\n     " +
              CString(widget->font().toString()) + ",\n     " + number(widget->width()) + ", " +
-             number(widget->height()) + ", " + hex(label ? 0U : button->StyleState()) + ", " +
-             id + "Palette, " + hex(roles) + ", " + number(kept.x()) + ", " + number(kept.y()) +
-             ", " + number(kept.width()) + ", " + number(kept.height()) + ", " +
+             number(widget->height()) + ", " + hex(label ? 0U : button->StyleState()) + ", " + id +
+             "Palette, " + hex(roles) + ", " + number(kept.x()) + ", " + number(kept.y()) + ", " +
+             number(kept.width()) + ", " + number(kept.height()) + ", " +
              (label ? "false" : "true") + ", " + id + "Pixels},\n";
 }
 
@@ -119,11 +119,12 @@ int main(int argc, char* argv[]) {
         if (!(label || button) || c.caption.empty() || c.font.IsDefault()) {
             continue;
         }
-        const QString name = QString::fromUtf8(c.name.data(), static_cast<qsizetype>(c.name.size()));
+        const QString name =
+            QString::fromUtf8(c.name.data(), static_cast<qsizetype>(c.name.size()));
         QWidget* widget = window.findChild<QWidget*>(name);
-        if (widget == nullptr || (label ? qobject_cast<QLabel*>(widget) == nullptr
-                                        : qobject_cast<norvane::ui::CommandButton*>(widget) ==
-                                              nullptr)) {
+        if (widget == nullptr ||
+            (label ? qobject_cast<QLabel*>(widget) == nullptr
+                   : qobject_cast<norvane::ui::CommandButton*>(widget) == nullptr)) {
             std::fprintf(stderr, "no control %s of its kind in the window\n", qPrintable(name));
             return 1;
         }
