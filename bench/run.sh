@@ -25,7 +25,7 @@ game=$build/ui/norvane
 reference=$build/bench/norvane-reference
 bench=$build/bench/norvane-bench
 if $quick; then
-    startup=(--pairs 1 --warmup 0) idle=(--seconds 1) respond=(--cells 3 --mistakes 1)
+    startup=(--pairs 1 --warmup 0) idle=(--seconds 1) respond=(--games 1 --cells 3 --mistakes 1)
     logic=(--benchmark_min_time=0.01)
 else
     startup=(--pairs 15 --warmup 2) idle=(--seconds 10) respond=() logic=()
