@@ -219,21 +219,32 @@ template <class Operation> void MainWindow::Run(Operation operation) {
     }
 }
 
-// The click that completes the board shows the completion message, whose glyphs no text has
-// needed before: laying them out and rendering them would make that one click several times
-// slower than any other. So once the status label has first shown a message (at the first
-// set-up, long before a board can be complete), a copy of it draws the message once off screen,
-// with every digit the time can show, which leaves the glyphs in the font's cache.
+// The click that completes the board shows the completion message, and each mistake a count in
+// Text2, whose glyphs nothing has drawn before: laying them out and rendering them would make the
+// first such click several times slower than any other. So once the status label has first shown
+// a message (at the first set-up, long before a mistake or a complete board), copies of the two
+// controls draw what they can show once off screen, every digit included, which leaves the glyphs
+// in the fonts' caches.
 void MainWindow::PrepareStatusGlyphs() {
-    QLabel scratch;
-    scratch.setFont(m_label3->font());
-    scratch.setWordWrap(m_label3->wordWrap());
-    scratch.setAlignment(m_label3->alignment());
-    scratch.resize(m_label3->size());
+    QLabel status;
+    status.setFont(m_label3->font());
+    status.setWordWrap(m_label3->wordWrap());
+    status.setAlignment(m_label3->alignment());
+    status.resize(m_label3->size());
     QImage image(m_label3->size(), QImage::Format_RGB32);
     for (const char* time : {" 0: 1: 2", " 3: 4: 5", " 6: 7: 8", " 9:-1:-1"}) {
-        scratch.setText(QString::fromStdString(CompletionMessage(time)));
-        scratch.render(&image);
+        status.setText(QString::fromStdString(CompletionMessage(time)));
+        status.render(&image);
+    }
+
+    QLineEdit count;
+    count.setFont(m_text2->font());
+    count.setAlignment(m_text2->alignment());
+    count.resize(m_text2->size());
+    image = QImage(m_text2->size(), QImage::Format_RGB32);
+    for (int mistakes = 0; mistakes <= 10; ++mistakes) {
+        count.setText(QString::number(mistakes));
+        count.render(&image);
     }
 }
 
