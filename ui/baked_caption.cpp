@@ -53,7 +53,7 @@ void DrawBakedCaption(QPainter& painter, const BakedCaption& c) {
 }
 
 void CaptionLabel::paintEvent(QPaintEvent* event) {
-    // Drawn as a QLabel draws a disabled label otherwise; the game never disables one.
+    // A disabled label (the game never disables one) draws itself, greyed.
     const BakedCaption* c = isEnabled() ? MatchingBakedCaption(*this, text()) : nullptr;
     m_showedBaked = c != nullptr;
     if (c == nullptr) {
