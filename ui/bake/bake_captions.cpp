@@ -1,7 +1,7 @@
 // Build step: builds the game window on an offscreen screen, lets each label with a fixed caption
-// and each push button draw itself exactly as it does in the game, and writes what they drew as
-// C++ arrays for baked_caption.h: the ink of a label (the pixels that are not its background), the
-// whole of a button. The build runs it with the rendering
+// and each push button with a caption in the design face draw itself exactly as it does in the
+// game, and writes what they drew as C++ arrays for baked_caption.h: the ink of a label (the pixels
+// that are not its background), the whole of a button. The build runs it with the rendering
 // settings pinned (fonts.conf beside this file), so that what it draws does not depend on the
 // desktop settings of whoever builds the game.
 //
@@ -14,10 +14,8 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QImage>
-#include <QPixmap>
 #include <QSaveFile>
 #include <cstdio>
-#include <string>
 #include <vector>
 
 namespace {
