@@ -60,6 +60,9 @@ void PictureBox::paintEvent(QPaintEvent*) {
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
     event->accept();
+    if (!Interior().contains(event->position().toPoint())) {
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         m_clickArmed = true;
     }
@@ -81,10 +84,8 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
 }
 
-// Whether the point (in this box's coordinates) is one where this box is what the player sees:
-// inside it, and not under a neighbour that overlaps it.
 bool PictureBox::ShowsAt(const QPoint& pos) const {
-    if (!rect().contains(pos)) {
+    if (!Interior().contains(pos)) {
         return false;
     }
     const QWidget* top = window();

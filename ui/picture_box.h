@@ -21,7 +21,6 @@ public:
     PictureBox(const ControlDesign& design, QWidget* parent);
 
     const ControlDesign& Design() const { return m_design; }
-    int Index() const { return m_design.index; }
 
     // An invalid colour stands for the toolkit's default background.
     void SetBackground(const QColor& colour);
@@ -29,7 +28,6 @@ public:
     // `kanji` names the image for assistive technology; the cover picture is Picture::Empty. The
     // box keeps a shallow copy: the images are shared and never drawn into.
     void SetPicture(const QImage& picture, Picture kanji);
-    const QImage& Image() const { return m_image; }
     Picture Kanji() const { return m_kanji; }
 
     QRect Interior() const {
@@ -37,16 +35,17 @@ public:
     }
 
 signals:
-    // A button went down on the box: any button, at once.
+    // A button went down on the box's interior: any button, at once.
     void Pressed(int index);
-    // The left button went down on the box and came up over it again.
+    // The left button went down on the box's interior and came up over it again.
     void Clicked(int index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     // A picture box takes every mouse event that reaches it, with or without a handler, so a click
     // on a box that lies inside another (the answer overlay in its cell) never reaches the box
-    // beneath.
+    // beneath. The frame is the box's border, not part of its picture: a press or click on it
+    // raises nothing, which also keeps a cell's frame from taking clicks past its shown overlay.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -55,6 +54,8 @@ protected:
     void focusOutEvent(QFocusEvent*) override {}
 
 private:
+    // Whether the point (in this box's coordinates) is on the box's interior where it is what the
+    // player sees, not under a neighbour that overlaps it.
     bool ShowsAt(const QPoint& pos) const;
 
     const ControlDesign& m_design;

@@ -99,6 +99,60 @@ private slots:
         QVERIFY(Beeps().empty());
     }
 
+    // A picture box's one-pixel frame is its border, not part of its picture: a press or click
+    // there raises nothing, whatever lies beneath and whatever the game's phase. Just inside the
+    // frame, the box takes the click as usual. Cell 10 shows its top and left frame lines (over
+    // cells 1 and 9), palette tile 3 its left one (over tile 2) and its top one.
+    void framesRaiseNothing_data() {
+        QTest::addColumn<QString>("phase");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QPoint>("at"); // in the box's own coordinates
+        QTest::addColumn<bool>("raises");
+        for (const char* phase : {"before set-up", "answer shown", "playing"}) {
+            const bool playing = QByteArray(phase) == "playing";
+            const auto row = [&](const char* what, const char* box, int index, QPoint at,
+                                 bool raises) {
+                QTest::addRow("%s: %s", phase, what)
+                    << QString::fromLatin1(phase) << QString::fromLatin1(box) << index << at
+                    << raises;
+            };
+            row("cell's top frame", "Picture1", 10, {20, 0}, false);
+            row("cell's left frame", "Picture1", 10, {0, 20}, false);
+            row("cell's corner", "Picture1", 10, {0, 0}, false);
+            row("cell's interior", "Picture1", 10, {1, 1}, playing);
+            row("tile's top frame", "Picture2", 3, {20, 0}, false);
+            row("tile's left frame", "Picture2", 3, {0, 20}, false);
+            row("selection display's left frame", "Picture2", 9, {0, 20}, false);
+            row("tile's interior", "Picture2", 3, {1, 1}, true);
+        }
+    }
+    void framesRaiseNothing() {
+        QFETCH(QString, phase);
+        QFETCH(QString, box);
+        QFETCH(int, index);
+        QFETCH(QPoint, at);
+        QFETCH(bool, raises);
+        if (phase != QLatin1String("before set-up")) {
+            w->Click("Command1");
+        }
+        if (phase == QLatin1String("answer shown")) {
+            w->Click("Command2");
+        }
+        const FormState before = State();
+        const QPoint point = w->Find(qPrintable(box), index)->mapTo(w->window.get(), at);
+        if (at.x() == 0 || at.y() == 0) {
+            // What the player sees there is the box's frame (beneath shows an overlay, a
+            // neighbouring cell or tile).
+            QCOMPARE(w->window->childAt(point)->objectName(), ControlName(qPrintable(box), index));
+        }
+        w->ClickAt(point);
+        QCOMPARE(!(State() == before), raises);
+        if (!raises) {
+            QVERIFY(Beeps().empty());
+        }
+    }
+
     void answerShownTakesBoardClicks() {
         w->Click("Command1");
         w->Click("Command2");
@@ -285,11 +339,11 @@ private slots:
         QRandomGenerator random(seed);
         check::Session model;
         const QSignalBlocker noTicks(Timer()); // the model cannot follow the wall clock
-        using Kind = check::Event::Kind;
+        using Kind = check::Action::Kind;
         const char* const texts[] = {"1", "2", "3", "", "x", "100"};
 
         for (int step = 0; step < 250; ++step) {
-            check::Event e{Kind::SetUp};
+            check::Action e{Kind::SetUp};
             const int roll = random.bounded(100);
             if (roll < 30) {
                 e = {Kind::Tile, random.bounded(10), {}};

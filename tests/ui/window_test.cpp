@@ -84,7 +84,6 @@ private slots:
         row("cell 1 over cell 0 on their shared column", {64, 44}, false, "Picture1(1)");
         row("cell 0 left of the shared column", {63, 44}, false, "Picture1(0)");
         row("cell 9 over cell 0 on their shared row", {44, 64}, false, "Picture1(9)");
-        row("cell 1's frame over overlay 0", {64, 44}, true, "Picture1(1)");
         row("overlay 1 inside the frame of cell 1", {65, 44}, true, "Picture3(1)");
         row("overlay over its cell", {44, 44}, true, "Picture3(0)");
         row("inner vertical bar over cell 2", {144, 44}, false, "Picture5(0)");
