@@ -32,9 +32,9 @@
 
 namespace {
 
-using norvane::check::Event;
+using norvane::check::Action;
 using norvane::check::Session;
-using Kind = Event::Kind;
+using Kind = Action::Kind;
 
 class Input {
 public:
@@ -61,7 +61,7 @@ constexpr std::size_t MaxPaste = 64 << 10;
     std::abort();
 }
 
-void Play(Session& session, const Event& e) {
+void Play(Session& session, const Action& e) {
     const std::string broken = session.Play(e);
     if (!broken.empty()) {
         Broken(broken);

@@ -13,8 +13,8 @@
 namespace norvane {
 namespace {
 
-using check::Event;
-using Kind = Event::Kind;
+using check::Action;
+using Kind = Action::Kind;
 
 struct BadNumber {
     const char* name;
@@ -45,8 +45,8 @@ protected:
         ASSERT_EQ(session_.Play({Kind::Type, 1, "2"}), "");
         ASSERT_EQ(session_.Play({Kind::SetUp}), "");
         // Cell 2 starts empty, cell 3 holds a given.
-        for (const Event& e : {Event{Kind::Tile, check::AnswerTileAt(session_.State(), 2)},
-                               Event{Kind::Cell, 2}, Event{Kind::Cell, 3}, Event{Kind::Ticks, 5}}) {
+        for (const Action& e : {Action{Kind::Tile, check::AnswerTileAt(session_.State(), 2)},
+                               Action{Kind::Cell, 2}, Action{Kind::Cell, 3}, Action{Kind::Ticks, 5}}) {
             ASSERT_EQ(session_.Play(e), "");
         }
         ASSERT_EQ(session_.State().MistakeCount, 1);

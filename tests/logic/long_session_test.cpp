@@ -9,15 +9,15 @@
 namespace norvane {
 namespace {
 
-using check::Event;
-using Kind = Event::Kind;
+using check::Action;
+using Kind = Action::Kind;
 
 TEST(LongSession, TwoDaysOfPlayEndWithTheClockHeldAtItsLimit) {
     constexpr int Total = 200'000;
     constexpr int Period = 2'000; // seconds between two of the player's visits
     check::Session session;
     std::string broken;
-    const auto play = [&](const Event& e) {
+    const auto play = [&](const Action& e) {
         if (broken.empty()) {
             broken = session.Play(e);
         }

@@ -13,9 +13,9 @@
 namespace norvane {
 namespace {
 
-using check::Event;
+using check::Action;
 using test::EmptyCells;
-using Kind = Event::Kind;
+using Kind = Action::Kind;
 
 class Player {
 public:
@@ -55,7 +55,7 @@ TEST(RandomGames, InvariantsHoldThroughThousandsOfGames) {
     std::string broken;
     long long moves = 0;
 
-    const auto play = [&](const Event& e) {
+    const auto play = [&](const Action& e) {
         if (broken.empty()) {
             ++moves;
             broken = session.Play(e);

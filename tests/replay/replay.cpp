@@ -1,6 +1,6 @@
 #include "replay.h"
 
-#include "norvane/rules.h"
+#include "norvane/events.h"
 
 #include <charconv>
 #include <cstdio>
@@ -154,8 +154,8 @@ int Run(std::istream& in, std::ostream& out, std::ostream& err) {
     FormState s = MakeFormState();
     OpenWindow(s);
 
-    const auto emit = [&](const Beeps& beeps) {
-        for ([[maybe_unused]] Beep b : beeps) {
+    const auto play = [&](const Event& e) {
+        for ([[maybe_unused]] Beep b : Apply(s, e).beeps) {
             out << "beep\n";
         }
     };
@@ -182,14 +182,11 @@ int Run(std::istream& in, std::ostream& out, std::ostream& err) {
             const std::string_view name = rest.substr(0, gap);
             const std::string_view typed =
                 gap == std::string_view::npos ? std::string_view() : rest.substr(gap + 1);
-            std::string* field = name == "Text1"   ? &s.Text1
-                                 : name == "Text2" ? &s.Text2
-                                 : name == "Text3" ? &s.Text3
-                                                   : nullptr;
-            if (!field) {
+            const int box = name == "Text1" ? 1 : name == "Text2" ? 2 : name == "Text3" ? 3 : 0;
+            if (box == 0) {
                 return fail("type takes Text1, Text2 or Text3");
             }
-            field->assign(typed);
+            play(Event::Type(box, std::string(typed)));
             continue;
         }
 
@@ -199,13 +196,13 @@ int Run(std::istream& in, std::ostream& out, std::ostream& err) {
                 return fail("this command takes no argument");
             }
             if (command == "setup") {
-                emit(SetUpProblem(s));
+                play(Event::SetUp());
             } else if (command == "answer") {
-                emit(ToggleAnswer(s));
+                play(Event::Answer());
             } else if (command == "up") {
-                emit(StepUp(s));
+                play(Event::StepUp());
             } else if (command == "down") {
-                emit(StepDown(s));
+                play(Event::StepDown());
             } else {
                 out << Dump(s);
             }
@@ -216,29 +213,27 @@ int Run(std::istream& in, std::ostream& out, std::ostream& err) {
             }
             const int tile = static_cast<int>(*t);
             if (command != "release") {
-                emit(PressTile(s, tile));
+                play(Event::PressTile(tile));
             }
             if (command != "press") {
-                emit(ClickTile(s, tile));
+                play(Event::ClickTile(tile));
             }
         } else if (command == "cell") {
             const auto i = ParseInt(rest, 0, CellCount - 1);
             if (!i) {
                 return fail("expected a cell index 0..80");
             }
-            // A visible overlay lies over its cell and takes the click itself.
-            if (!s.Picture3[*i].visible) {
-                emit(ClickCell(s, static_cast<int>(*i)));
-            }
+            play(Event::ClickCell(static_cast<int>(*i)));
         } else if (command == "tick") {
             const auto n = space == std::string_view::npos ? std::optional<long long>(1)
                                                            : ParseInt(rest, 0, MaxTicks);
             if (!n) {
                 return fail("expected a number of seconds 0..100000000");
             }
+            // A stopped clock raises no more periods, and no tick starts it again.
             for (long long k = 0; k < *n; ++k) {
-                if (s.Interval == 1000) {
-                    emit(Tick(s));
+                if (Apply(s, Event::TimerPeriod()).ran == Operation::None) {
+                    break;
                 }
             }
         } else {

@@ -88,32 +88,6 @@ private:
 
 } // namespace
 
-const char* Name(Op op) {
-    switch (op) {
-    case Op::OpenWindow:
-        return "OpenWindow";
-    case Op::Tick:
-        return "Tick";
-    case Op::SetUpProblem:
-        return "SetUpProblem";
-    case Op::PressTile:
-        return "PressTile";
-    case Op::ClickTile:
-        return "ClickTile";
-    case Op::ClickCell:
-        return "ClickCell";
-    case Op::StepUp:
-        return "StepUp";
-    case Op::StepDown:
-        return "StepDown";
-    case Op::ToggleAnswer:
-        return "ToggleAnswer";
-    case Op::Typing:
-        return "Typing";
-    }
-    return "?";
-}
-
 Invariants::Board Invariants::BoardOf(const FormState& s) {
     const auto pack = [](const BoxState& box) {
         return std::uint64_t{box.colour} << 16 |
@@ -274,9 +248,10 @@ std::string Invariants::After(const FormState& s, Op op, int arg, const Beeps& b
         check(s.MistakeCount == mistakes_, "MistakeCount changed");
         check(s.Interval == interval_, "the clock was started or stopped");
         if (op == Op::Tick) {
+            const int ticks = arg < 0 ? 1 : arg;
             check(interval_ == 1000, "a tick arrived while the clock was stopped");
-            check(s.ElapsedSeconds == std::min<int>(elapsed_ + 1, ClockLimit),
-                  "the clock did not advance by one second or hold at its limit");
+            check(s.ElapsedSeconds == std::min<int>(elapsed_ + ticks, ClockLimit),
+                  "the clock did not advance by one second a tick or hold at its limit");
             check(s.Text3 == s.TimeText, "Text3 does not show the time");
         } else if (op != Op::OpenWindow) {
             check(s.ElapsedSeconds == elapsed_, "the clock changed");

@@ -2,6 +2,7 @@
 // tests, the random games, the fuzzer and the window tests all check it with the same function.
 #pragma once
 
+#include "norvane/events.h"
 #include "norvane/rules.h"
 
 #include <array>
@@ -11,21 +12,9 @@
 
 namespace norvane::check {
 
-// The operations of the game, plus the player's editing of a text box (which runs none).
-enum class Op : std::uint8_t {
-    OpenWindow,
-    Tick,
-    SetUpProblem,
-    PressTile,
-    ClickTile,
-    ClickCell,
-    StepUp,
-    StepDown,
-    ToggleAnswer,
-    Typing, // argument: the text box, 1..3
-};
-
-const char* Name(Op op);
+// The operations of the game as the event router names them: Operation::None for an event that
+// reached no handler, after which nothing may have changed.
+using Op = Operation;
 
 // Follows one window from OpenWindow on. Besides the state itself it needs a little history:
 // which problem the board was last laid out for (to tell the givens from the player's tiles, also
@@ -34,7 +23,8 @@ const char* Name(Op op);
 class Invariants {
 public:
     // Checks `s` right after `op` ran on it, with its argument where it takes one and the beeps it
-    // asked for, then remembers what the next check needs. Returns the broken invariants, one per
+    // asked for, then remembers what the next check needs. For Tick the argument is how many ticks
+    // ran since the last check (one when it is negative), so a long run is checked once at its end. Returns the broken invariants, one per
     // line, or "" when all hold. The first call of a window is for OpenWindow.
     std::string After(const FormState& s, Op op, int arg = -1, const Beeps& beeps = {});
 

@@ -16,43 +16,61 @@ std::string Session::Play(const Event& e) {
     if (!pending_.empty()) {
         return std::move(pending_);
     }
-    switch (e.kind) {
-    case Event::Kind::SetUp:
-        return Checked(Op::SetUpProblem, -1, SetUpProblem(s_));
-    case Event::Kind::Answer:
-        return Checked(Op::ToggleAnswer, -1, ToggleAnswer(s_));
-    case Event::Kind::Up:
-        return Checked(Op::StepUp, -1, StepUp(s_));
-    case Event::Kind::Down:
-        return Checked(Op::StepDown, -1, StepDown(s_));
-    case Event::Kind::Tile:
-    case Event::Kind::TileAway: {
-        std::string broken = Checked(Op::PressTile, e.index, PressTile(s_, e.index));
-        if (broken.empty() && e.kind == Event::Kind::Tile) {
-            broken = Checked(Op::ClickTile, e.index, ClickTile(s_, e.index));
+    const Outcome outcome = Apply(s_, e);
+    return Checked(outcome.ran, e.index, outcome.beeps);
+}
+
+std::string Session::Ticks(long long n) {
+    if (!pending_.empty()) {
+        return std::move(pending_);
+    }
+    long long ran = 0;
+    for (long long k = 0; k < n; ++k) {
+        const Outcome outcome = Apply(s_, Event::TimerPeriod());
+        if (outcome.ran == Op::None) {
+            break; // the clock is stopped, and no tick starts it again
+        }
+        ++ran;
+        if (s_.ElapsedSeconds == INT16_MAX && s_.Text3 == s_.TimeText) {
+            // The clock holds at its limit: the remaining periods would change nothing.
+            ran = n;
+            break;
+        }
+    }
+    if (ran == 0) {
+        return Checked(Op::None, -1, {});
+    }
+    operations_ += ran - 1;
+    return Checked(Op::Tick, static_cast<int>(ran), {});
+}
+
+std::string Session::Play(const Action& a) {
+    using K = Action::Kind;
+    switch (a.kind) {
+    case K::SetUp:
+        return Play(Event::SetUp());
+    case K::Answer:
+        return Play(Event::Answer());
+    case K::Up:
+        return Play(Event::StepUp());
+    case K::Down:
+        return Play(Event::StepDown());
+    case K::Tile:
+    case K::TileAway: {
+        std::string broken = Play(Event::PressTile(a.index));
+        if (broken.empty() && a.kind == K::Tile) {
+            broken = Play(Event::ClickTile(a.index));
         }
         return broken;
     }
-    case Event::Kind::Cell:
-        if (e.index < 0 || e.index >= CellCount || s_.Picture3[e.index].visible) {
-            return {}; // off the board, or onto an overlay, which has no handler
-        }
-        return Checked(Op::ClickCell, e.index, ClickCell(s_, e.index));
-    case Event::Kind::Ticks:
-        for (int k = 0; k < e.index && s_.Interval == 1000; ++k) {
-            std::string broken = Checked(Op::Tick, -1, Tick(s_));
-            if (!broken.empty()) {
-                return broken;
-            }
-        }
-        return {};
-    case Event::Kind::Type: {
-        std::string* box = e.index == 1 ? &s_.Text1 : e.index == 2 ? &s_.Text2 : &s_.Text3;
-        *box = e.text;
-        return Checked(Op::Typing, e.index, {});
+    case K::Cell:
+        return Play(Event::ClickCell(a.index));
+    case K::Ticks:
+        return Ticks(a.index);
+    case K::Type:
+        return Play(Event::Type(a.index, a.text));
     }
-    }
-    return "unknown event\n";
+    return "unknown action\n";
 }
 
 int AnswerTileAt(const FormState& s, int cell) {

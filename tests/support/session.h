@@ -1,6 +1,6 @@
-// A stand-in for the window: takes what the player and the timer do to it, runs the operations the
-// window would run for them, routed the way the window routes them, and checks the invariants
-// after every operation. The random games and the fuzzer play through it.
+// A stand-in for the window: takes what the player and the timer do to it, plays each event
+// through the same router as the window (norvane::Apply), and checks the invariants after every
+// operation. The random games and the fuzzer play through it.
 #pragma once
 
 #include "invariants.h"
@@ -11,19 +11,21 @@
 
 namespace norvane::check {
 
-struct Event {
+// What a player or the timer does, as a test script writes it; each expands into the window's
+// events.
+struct Action {
     enum class Kind : std::uint8_t {
         SetUp,    // Command1
         Answer,   // Command2
         Up,       // Command3
         Down,     // Command4
-        Tile,     // press and release on Picture2(index): PressTile, then ClickTile
-        TileAway, // press on Picture2(index) released elsewhere: PressTile only
-        Cell,     // click on board cell index; with the answer shown its overlay takes the click
-        Ticks,    // index timer periods pass: a Tick for each while the clock runs
+        Tile,     // press and release on Picture2(index): MouseDown, then Click
+        TileAway, // press on Picture2(index) released elsewhere: MouseDown only
+        Cell,     // click on the board at cell index
+        Ticks,    // index timer periods pass
         Type,     // the player leaves Text<index> (1..3) holding text
     };
-    Event(Kind k, int i = 0, std::string t = {}) : kind(k), index(i), text(std::move(t)) {}
+    Action(Kind k, int i = 0, std::string t = {}) : kind(k), index(i), text(std::move(t)) {}
 
     Kind kind;
     int index;
@@ -34,7 +36,9 @@ class Session {
 public:
     explicit Session(Colour defaultBackground = DefaultBackground);
 
-    // Plays one event. Returns what the first operation that broke an invariant broke, or "".
+    // Plays one action. Returns what the first operation that broke an invariant broke, or "".
+    std::string Play(const Action& a);
+    // Plays one event of the window.
     std::string Play(const Event& e);
 
     const FormState& State() const { return s_; }
@@ -44,6 +48,8 @@ public:
 
 private:
     std::string Checked(Op op, int arg, const Beeps& beeps);
+    // `n` timer periods, checked once at the end.
+    std::string Ticks(long long n);
 
     FormState s_;
     Invariants invariants_;
