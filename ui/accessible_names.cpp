@@ -37,62 +37,58 @@ QString KanjiOf(Picture picture) {
 
 QString AccessibleName(const ControlDesign& c, Picture picture) {
     const QString kanji = KanjiOf(picture);
-    const std::string_view n = c.name;
-    if (c.kind == ControlKind::TextBox) {
-        return n == "Text1" ? U("問題番号") : n == "Text2" ? U("お手つき回数") : U("経過時間");
-    }
-    if (c.kind != ControlKind::PictureBox) {
-        return QString::fromUtf8(c.caption.data(), static_cast<qsizetype>(c.caption.size()));
-    }
-    if (n == "Picture1") {
+    switch (c.role) {
+    case Role::TextBox:
+        return c.box == 1 ? U("問題番号") : c.box == 2 ? U("お手つき回数") : U("経過時間");
+    case Role::Cell:
         return U("盤 %1：%2").arg(CellPlace(c.index), kanji.isEmpty() ? U("空き") : kanji);
-    }
-    if (n == "Picture3") {
+    case Role::Overlay:
         return kanji.isEmpty() ? U("答えの覆い %1").arg(CellPlace(c.index))
                                : U("答え %1：%2").arg(CellPlace(c.index), kanji);
-    }
-    if (n == "Picture2") {
+    case Role::PaletteTile:
         if (c.index == SelectionTile) {
             return U("選択した漢字：%1").arg(kanji.isEmpty() ? U("なし") : kanji);
         }
         return U("漢字の札 %1").arg(kanji);
-    }
-    if (n == "Picture5") {
+    case Role::VerticalBar:
         return U("縦の区切り線");
-    }
-    if (n == "Picture6") {
+    case Role::HorizontalBar:
         return U("横の区切り線");
-    }
-    if (n == "Picture7" || n == "Picture8") {
-        return U("問題%1の漢字 %2").arg(n == "Picture7" ? 1 : 2).arg(kanji);
-    }
-    if (n == "Picture9") {
+    case Role::Bank1Box:
+        return U("問題1の漢字 %1").arg(kanji);
+    case Role::Bank2Box:
+        return U("問題2の漢字 %1").arg(kanji);
+    case Role::BlankBox:
         return U("空白の絵");
+    case Role::Cover:
+        return U("表紙の絵");
+    default:
+        return QString::fromUtf8(c.caption.data(), static_cast<qsizetype>(c.caption.size()));
     }
-    return U("表紙の絵"); // Picture4
 }
 
 QString AccessibleDescription(const ControlDesign& c) {
-    const std::string_view n = c.name;
-    if (n == "Command1") {
-        return U("問題番号の問題を盤に並べ、時間を計り始めます");
-    }
-    if (n == "Command2") {
-        return U("答えを盤に重ねて見せる、または隠します");
-    }
-    if (n == "Command3") {
-        return U("問題番号を１つ増やします");
-    }
-    if (n == "Command4") {
-        return U("問題番号を１つ減らします");
-    }
-    if (n == "Picture1") {
+    switch (c.role) {
+    case Role::Button:
+        switch (c.command) {
+        case Event::Kind::SetUp:
+            return U("問題番号の問題を盤に並べ、時間を計り始めます");
+        case Event::Kind::Answer:
+            return U("答えを盤に重ねて見せる、または隠します");
+        case Event::Kind::StepUp:
+            return U("問題番号を１つ増やします");
+        case Event::Kind::StepDown:
+            return U("問題番号を１つ減らします");
+        default:
+            return {};
+        }
+    case Role::Cell:
         return U("選択した漢字をこのマスに置きます");
+    case Role::PaletteTile:
+        return c.index == SelectionTile ? QString() : U("この漢字を選択します");
+    default:
+        return {};
     }
-    if (n == "Picture2" && c.index != SelectionTile) {
-        return U("この漢字を選択します");
-    }
-    return {};
 }
 
 namespace {

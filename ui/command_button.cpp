@@ -1,8 +1,5 @@
 #include "command_button.h"
 
-#include "baked_caption.h"
-
-#include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -20,22 +17,9 @@ void CommandButton::SetFace(const QColor& colour) {
     update();
 }
 
-unsigned CommandButton::StyleState() const {
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    return static_cast<unsigned>(option.state.toInt());
-}
-
 // Many styles (GTK, Breeze, native ones) ignore the palette's button colour, so the face is filled
 // by hand between the style's own frame and label.
 void CommandButton::paintEvent(QPaintEvent* event) {
-    const BakedCaption* baked = MatchingBakedCaption(*this, text(), StyleState());
-    m_showedBaked = baked != nullptr;
-    if (baked != nullptr) {
-        QPainter p(this);
-        DrawBakedCaption(p, *baked);
-        return;
-    }
     if (!m_face.isValid()) {
         QPushButton::paintEvent(event);
         return;

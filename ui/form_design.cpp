@@ -47,13 +47,14 @@ struct Builder {
     }
 };
 
-constexpr ControlDesign Box(std::string_view name, int index, TwipRect r, int tab,
+constexpr ControlDesign Box(std::string_view name, Role role, int index, TwipRect r, int tab,
                             std::optional<Colour> back = std::nullopt,
                             Picture picture = Picture::Empty) {
     C c;
     c.name = name;
     c.index = index;
     c.kind = ControlKind::PictureBox;
+    c.role = role;
     c.rect = r;
     c.background = back;
     c.picture = picture;
@@ -61,11 +62,13 @@ constexpr ControlDesign Box(std::string_view name, int index, TwipRect r, int ta
     return c;
 }
 
-constexpr ControlDesign Text(std::string_view name, TwipRect r, std::string_view text,
+constexpr ControlDesign Text(std::string_view name, int box, TwipRect r, std::string_view text,
                              FontDesign font, int tab) {
     C c;
     c.name = name;
     c.kind = ControlKind::TextBox;
+    c.role = Role::TextBox;
+    c.box = box;
     c.rect = r;
     c.caption = text;
     c.font = font;
@@ -74,11 +77,14 @@ constexpr ControlDesign Text(std::string_view name, TwipRect r, std::string_view
     return c;
 }
 
-constexpr ControlDesign Button(std::string_view name, TwipRect r, std::string_view caption,
-                               std::optional<Colour> back, FontDesign font, int tab) {
+constexpr ControlDesign Button(std::string_view name, Event::Kind command, TwipRect r,
+                               std::string_view caption, std::optional<Colour> back,
+                               FontDesign font, int tab) {
     C c;
     c.name = name;
     c.kind = ControlKind::CommandButton;
+    c.role = Role::Button;
+    c.command = command;
     c.rect = r;
     c.caption = caption;
     c.background = back;
@@ -93,6 +99,7 @@ constexpr ControlDesign Label(std::string_view name, TwipRect r, std::optional<C
     C c;
     c.name = name;
     c.kind = ControlKind::Label;
+    c.role = Role::Label;
     c.rect = r;
     c.background = back;
     c.textColour = fore;
@@ -122,16 +129,16 @@ constexpr std::array<Colour, 10> Picture2Colours = {
 constexpr ControlDesign Picture2(int t) {
     const int left = t < 9 ? 360 + 600 * t : 6240;
     const Picture picture = t < 9 ? Bank1Picture(t) : Picture::Empty;
-    return Box("Picture2", t, {left, 6600, CellTwips, CellTwips}, PaletteTab(t), Picture2Colours[t],
+    return Box("Picture2", Role::PaletteTile, t, {left, 6600, CellTwips, CellTwips}, PaletteTab(t), Picture2Colours[t],
                picture);
 }
 
 // A board cell and, above it, its answer overlay, which lies inside the cell and covers it.
 constexpr void AddCell(Builder& b, int i) {
-    ControlDesign overlay = Box("Picture3", i, {0, 0, CellTwips, CellTwips}, OverlayTab(i));
+    ControlDesign overlay = Box("Picture3", Role::Overlay, i, {0, 0, CellTwips, CellTwips}, OverlayTab(i));
     overlay.parent = b.count + 1; // the cell, added next
     b.Add(overlay);
-    b.Add(Box("Picture1", i, {CellOffset(i % 9), CellOffset(i / 9), CellTwips, CellTwips},
+    b.Add(Box("Picture1", Role::Cell, i, {CellOffset(i % 9), CellOffset(i / 9), CellTwips, CellTwips},
               CellTab(i)));
 }
 
@@ -150,20 +157,20 @@ constexpr std::array<TwipRect, 4> HorizontalBars = {{
 
 constexpr FormDesign Build() {
     Builder b;
-    b.Add(Box("Picture9", NoIndex, {7200, 6840, BankTwips, BankTwips}, 219));
+    b.Add(Box("Picture9", Role::BlankBox, NoIndex, {7200, 6840, BankTwips, BankTwips}, 219));
     for (int k = 8; k >= 0; --k) {
-        b.Add(Box("Picture8", k, {8400 + 120 * k, 6840, BankTwips, BankTwips}, 210 + k,
+        b.Add(Box("Picture8", Role::Bank2Box, k, {8400 + 120 * k, 6840, BankTwips, BankTwips}, 210 + k,
                   std::nullopt, Bank2Picture(k)));
     }
     for (int k = 8; k >= 0; --k) {
-        b.Add(Box("Picture7", k, {7320 + 120 * k, 6840, BankTwips, BankTwips}, 201 + k,
+        b.Add(Box("Picture7", Role::Bank1Box, k, {7320 + 120 * k, 6840, BankTwips, BankTwips}, 201 + k,
                   std::nullopt, Bank1Picture(k)));
     }
     for (int j = 3; j >= 0; --j) {
-        b.Add(Box("Picture6", j, HorizontalBars[j], 197 + j));
+        b.Add(Box("Picture6", Role::HorizontalBar, j, HorizontalBars[j], 197 + j));
     }
     for (int j = 3; j >= 0; --j) {
-        b.Add(Box("Picture5", j, VerticalBars[j], 193 + j));
+        b.Add(Box("Picture5", Role::VerticalBar, j, VerticalBars[j], 193 + j));
     }
     for (int t = 9; t >= 4; --t) {
         b.Add(Picture2(t));
@@ -171,19 +178,17 @@ constexpr FormDesign Build() {
     for (int i = 80; i >= 1; --i) {
         AddCell(b, i);
     }
-    ControlDesign cover = Box("Picture4", NoIndex, {7320, 3840, 2055, 2895}, 22);
-    cover.cover = true;
-    b.Add(cover);
-    b.Add(Text("Text3", {7080, 3120, 2295, 495}, "", Pt1800Bold, 18));
-    b.Add(Text("Text2", {7560, 1560, 375, 375}, "", Pt1125, 14));
-    b.Add(Text("Text1", {6600, 720, 735, 420}, "1", Pt1425, 13));
-    b.Add(Button("Command4", {7800, 960, 375, 375}, "▼", std::nullopt, DefaultFont, 12));
-    b.Add(Button("Command3", {7800, 600, 375, 375}, "▲", std::nullopt, DefaultFont, 11));
-    b.Add(Button("Command2", {8400, 1440, 1335, 615}, "解答を見る", std::nullopt, Pt1125, 10));
+    b.Add(Box("Picture4", Role::Cover, NoIndex, {7320, 3840, 2055, 2895}, 22));
+    b.Add(Text("Text3", 3, {7080, 3120, 2295, 495}, "", Pt1800Bold, 18));
+    b.Add(Text("Text2", 2, {7560, 1560, 375, 375}, "", Pt1125, 14));
+    b.Add(Text("Text1", 1, {6600, 720, 735, 420}, "1", Pt1425, 13));
+    b.Add(Button("Command4", Event::Kind::StepDown, {7800, 960, 375, 375}, "▼", std::nullopt, DefaultFont, 12));
+    b.Add(Button("Command3", Event::Kind::StepUp, {7800, 600, 375, 375}, "▲", std::nullopt, DefaultFont, 11));
+    b.Add(Button("Command2", Event::Kind::Answer, {8400, 1440, 1335, 615}, "解答を見る", std::nullopt, Pt1125, 10));
     for (int t = 3; t >= 0; --t) {
         b.Add(Picture2(t));
     }
-    b.Add(Button("Command1", {8400, 600, 1335, 735}, "問題セット", 0x00008080, Pt1125, 1));
+    b.Add(Button("Command1", Event::Kind::SetUp, {8400, 600, 1335, 735}, "問題セット", 0x00008080, Pt1125, 1));
     AddCell(b, 0);
 
     // Labels lie beneath everything else.
@@ -212,8 +217,10 @@ constexpr FormDesign Build() {
                 15));
     b.Add(Label("Label4", {6240, 1680, 2295, 495}, Default, Default, Pt1125, L,
                 "お手つき回数\u3000\u3000\u3000\u3000回", 8));
-    b.Add(Label("Label3", {6240, 2160, 3495, 735}, 0x00FFC0C0, 0x000000C0, Pt1125Bold, Centre, "",
-                7));
+    ControlDesign status = Label("Label3", {6240, 2160, 3495, 735}, 0x00FFC0C0, 0x000000C0,
+                                 Pt1125Bold, Centre, "", 7);
+    status.role = Role::Status;
+    b.Add(status);
     b.Add(Label("Label1", {6240, 750, 1695, 495}, Default, Default, Pt1575, L,
                 "第\u3000\u3000\u3000\u3000問", 6));
 
@@ -221,11 +228,12 @@ constexpr FormDesign Build() {
     C timer;
     timer.name = "Timer1";
     timer.kind = ControlKind::Timer;
+    timer.role = Role::Timer;
     timer.interval = 100;
     b.Add(timer);
 
     FormDesign form{
-        "Form1", "Tovelinギャラリー\u3000Norvane", {1245, 1395, 10215, 10035}, std::nullopt, {}};
+        "Form1", "Tovelinギャラリー\u3000Norvane", {1245, 1395, 10215, 10035}, {}};
     form.controls = b.rows;
     if (b.count != ControlCount) {
         throw "the design must list every control exactly once"; // stops the constant evaluation
@@ -263,6 +271,33 @@ constexpr bool TabIndicesAreDistinct() {
 }
 static_assert(TabIndicesAreDistinct());
 
+// A role belongs to one kind of control.
+constexpr ControlKind KindOf(Role role) {
+    switch (role) {
+    case Role::TextBox:
+        return ControlKind::TextBox;
+    case Role::Button:
+        return ControlKind::CommandButton;
+    case Role::Label:
+    case Role::Status:
+        return ControlKind::Label;
+    case Role::Timer:
+        return ControlKind::Timer;
+    default:
+        return ControlKind::PictureBox;
+    }
+}
+
+constexpr bool RolesFitKinds() {
+    for (const ControlDesign& c : Design.controls) {
+        if (KindOf(c.role) != c.kind || (c.role == Role::TextBox && (c.box < 1 || c.box > 3))) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(RolesFitKinds());
+
 } // namespace
 
 constinit const FormDesign Form1Design = Design;
@@ -273,41 +308,6 @@ int FindRow(const FormDesign& design, std::string_view name, int index) {
         return c.name == name && c.index == index;
     });
     return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
-}
-
-FormState InitialState(const FormDesign& design, Colour defaultBackground) {
-    FormState s;
-    for (const ControlDesign& c : design.controls) {
-        const BoxState box{c.background.value_or(defaultBackground), c.picture, c.visible};
-        if (c.name == "Picture1") {
-            s.Picture1[c.index] = box;
-        } else if (c.name == "Picture3") {
-            s.Picture3[c.index] = box;
-        } else if (c.name == "Picture2") {
-            s.Picture2[c.index] = box;
-        } else if (c.name == "Picture7") {
-            s.Picture7[c.index] = c.picture;
-        } else if (c.name == "Picture8") {
-            s.Picture8[c.index] = c.picture;
-        } else if (c.name == "Picture9") {
-            s.Picture9 = c.picture;
-        } else if (c.name == "Picture5") {
-            s.Picture5[c.index] = box.colour;
-        } else if (c.name == "Picture6") {
-            s.Picture6[c.index] = box.colour;
-        } else if (c.name == "Text1") {
-            s.Text1 = c.caption;
-        } else if (c.name == "Text2") {
-            s.Text2 = c.caption;
-        } else if (c.name == "Text3") {
-            s.Text3 = c.caption;
-        } else if (c.name == "Label3") {
-            s.Label3 = c.caption;
-        } else if (c.name == "Timer1") {
-            s.Interval = c.interval;
-        }
-    }
-    return s;
 }
 
 } // namespace norvane::ui

@@ -6,6 +6,7 @@
 // initial FormState can be derived from it.
 #pragma once
 
+#include "norvane/events.h"
 #include "norvane/form_state.h"
 
 #include <array>
@@ -18,6 +19,24 @@ namespace norvane::ui {
 inline constexpr int TwipsPerPixel = 15; // at 96 dpi
 
 enum class ControlKind : std::uint8_t { PictureBox, Label, TextBox, CommandButton, Timer };
+
+// What a control is in the game: which part of FormState it shows and which events it raises.
+enum class Role : std::uint8_t {
+    Cell,          // Picture1(i): a board cell; Click
+    Overlay,       // Picture3(i): the answer overlay inside cell i
+    PaletteTile,   // Picture2(t): a palette tile, or the selection display; MouseDown and Click
+    VerticalBar,   // Picture5(j)
+    HorizontalBar, // Picture6(j)
+    Bank1Box,      // Picture7(k): the image bank of problem 1
+    Bank2Box,      // Picture8(k): the image bank of problem 2
+    BlankBox,      // Picture9: the blank picture
+    Cover,         // Picture4: the cover picture
+    TextBox,       // Text1..Text3; `box` says which
+    Button,        // Command1..Command4; `command` is what a click does
+    Label,         // a label with a fixed caption
+    Status,        // Label3: the status message
+    Timer,         // Timer1
+};
 enum class Alignment : std::uint8_t { Left, Centre };
 
 struct TwipRect {
@@ -50,6 +69,7 @@ struct ControlDesign {
     std::string_view name;
     int index = NoIndex;
     ControlKind kind = ControlKind::PictureBox;
+    Role role = Role::Label;
     int parent = WindowParent; // row of the parent control in FormDesign::controls
     TwipRect rect;             // relative to the parent's interior (the window's client area)
     std::optional<Colour> background;
@@ -58,10 +78,11 @@ struct ControlDesign {
     Alignment alignment = Alignment::Left;
     std::string_view caption;         // caption of labels and buttons, text of text boxes
     Picture picture = Picture::Empty; // a kanji image, or none
-    bool cover = false;               // holds the cover picture (Picture4)
     bool visible = true;
     int tabIndex = NoTabIndex;
     std::uint32_t interval = 0; // the timer's interval in milliseconds
+    int box = 0;                // a text box: 1..3 for Text1..Text3, as events name it
+    Event::Kind command = Event::Kind::SetUp; // a button: the event its click raises
 };
 
 inline constexpr int ControlCount = 221;
@@ -70,7 +91,6 @@ struct FormDesign {
     std::string_view name;
     std::string_view caption;
     TwipRect rect; // screen position and client-area size
-    std::optional<Colour> background;
     std::array<ControlDesign, ControlCount> controls; // stacking order, topmost first
 };
 
@@ -79,9 +99,5 @@ extern const FormDesign Form1Design;
 
 // Row of a control in the table, or -1 when there is none of that name and index.
 int FindRow(const FormDesign& design, std::string_view name, int index = NoIndex);
-
-// The state the design describes, before any event has run. Colours the design leaves at default
-// become `defaultBackground`.
-FormState InitialState(const FormDesign& design, Colour defaultBackground = DefaultBackground);
 
 } // namespace norvane::ui

@@ -1,6 +1,5 @@
 // Norvane: a kanji placement puzzle in one window.
 #include "beeper.h"
-#include "caption_table.h"
 #include "main_window.h"
 #include "norvane/app_identity.h"
 
@@ -25,7 +24,6 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
-    norvane::ui::UseBakedCaptions(norvane::ui::baked::Captions());
     norvane::ui::DesktopBeeper beeper;
     norvane::ui::MainWindow window(beeper);
     window.show();

@@ -1,7 +1,6 @@
 #include "main_window.h"
 
 #include "accessible_names.h"
-#include "baked_caption.h"
 #include "command_button.h"
 #include "fonts.h"
 #include "norvane/assets.h"
@@ -10,6 +9,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
@@ -32,10 +32,17 @@ QRect ToPixels(const TwipRect& r) {
 
 MainWindow::MainWindow(Beeper& beeper, QWidget* parent) : QWidget(parent), m_beeper(beeper) {
     InstallAccessibility();
+    // One light palette whatever the desktop's colour scheme: the design's "default" colours then
+    // mean the same everywhere, its fixed text colours keep the contrast they were chosen for on a
+    // light window, and the picture boxes' frames (the shadow colour) stay dark on grey cells. The
+    // style still draws every control, in its own light colours.
+    setPalette(style()->standardPalette());
     Build(Form1Design);
-    m_state = InitialState(Form1Design, DefaultBackground);
+    // The controls were created showing the design, which is the state MakeFormState describes.
+    m_state = MakeFormState(DefaultBackground);
     m_shown = m_state;
-    Run(OpenWindow);
+    OpenWindow(m_state);
+    Render();
 }
 
 void MainWindow::Build(const FormDesign& design) {
@@ -84,12 +91,12 @@ QWidget* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent, Font
     switch (c.kind) {
     case ControlKind::PictureBox: {
         auto* box = new PictureBox(c, parent);
-        CreatePictureBox(c, box);
+        BindPictureBox(c, box);
         widget = box;
         break;
     }
     case ControlKind::Label: {
-        auto* label = new CaptionLabel(FromUtf8(c.caption), parent);
+        auto* label = new QLabel(FromUtf8(c.caption), parent);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment((c.alignment == Alignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft) |
@@ -103,8 +110,8 @@ QWidget* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent, Font
             pal.setColor(QPalette::WindowText, ToQColor(*c.textColour));
         }
         label->setPalette(pal);
-        if (c.name == "Label3") {
-            m_label3 = label;
+        if (c.role == Role::Status) {
+            m_status = label;
         }
         widget = label;
         break;
@@ -119,18 +126,10 @@ QWidget* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent, Font
         edit->setMaxLength(std::numeric_limits<int>::max());
         edit->setAlignment(c.alignment == Alignment::Centre ? Qt::AlignCenter : Qt::AlignLeft);
         edit->setAccessibleName(AccessibleName(c, Picture::Empty));
-        std::string FormState::*field = &FormState::Text3;
-        if (c.name == "Text1") {
-            m_text1 = edit;
-            field = &FormState::Text1;
-        } else if (c.name == "Text2") {
-            m_text2 = edit;
-            field = &FormState::Text2;
-        } else {
-            m_text3 = edit;
-        }
-        connect(edit, &QLineEdit::textEdited, this,
-                [this, field](const QString& text) { OnTextEdited(field, text); });
+        m_texts[c.box - 1] = edit;
+        connect(edit, &QLineEdit::textEdited, this, [this, box = c.box](const QString& text) {
+            Play(Event::Type(box, text.toStdString()));
+        });
         widget = edit;
         break;
     }
@@ -141,11 +140,8 @@ QWidget* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent, Font
         }
         button->setAccessibleName(FromUtf8(c.caption));
         button->setAccessibleDescription(AccessibleDescription(c));
-        Beeps (*operation)(FormState&) = c.name == "Command1"   ? SetUpProblem
-                                         : c.name == "Command2" ? ToggleAnswer
-                                         : c.name == "Command3" ? StepUp
-                                                                : StepDown;
-        connect(button, &QPushButton::clicked, this, [this, operation] { Run(operation); });
+        connect(button, &QPushButton::clicked, this,
+                [this, command = c.command] { Play(Event{command}); });
         widget = button;
         break;
     }
@@ -153,7 +149,7 @@ QWidget* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent, Font
         m_timer = new QTimer(this);
         m_timer->setObjectName(name);
         m_timer->setTimerType(Qt::PreciseTimer); // a clock: no drift from coarse timer slack
-        connect(m_timer, &QTimer::timeout, this, [this] { Run(Tick); });
+        connect(m_timer, &QTimer::timeout, this, [this] { Play(Event::TimerPeriod()); });
         if (c.interval > 0) {
             m_timer->start(static_cast<int>(c.interval));
         }
@@ -171,87 +167,66 @@ QWidget* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent, Font
     return widget;
 }
 
-void MainWindow::CreatePictureBox(const ControlDesign& c, PictureBox* box) {
+void MainWindow::BindPictureBox(const ControlDesign& c, PictureBox* box) {
     box->SetBackground(ToQColor(c.background.value_or(DefaultBackground)));
-    if (c.cover) {
+    if (c.role == Role::Cover) {
         box->SetPicture(assets::CoverImage(), Picture::Empty);
     } else {
         box->SetPicture(ImageOf(c.picture), c.picture);
     }
 
-    const std::string_view n = c.name;
     const int i = c.index;
-    if (n == "Picture1") {
+    switch (c.role) {
+    case Role::Cell:
         m_cells[i] = box;
         connect(box, &PictureBox::Clicked, this,
-                [this](int cell) { Run([cell](FormState& s) { return ClickCell(s, cell); }); });
-    } else if (n == "Picture3") {
+                [this](int cell) { Play(Event::ClickCell(cell)); });
+        break;
+    case Role::Overlay:
         m_overlays[i] = box;
-    } else if (n == "Picture2") {
+        break;
+    case Role::PaletteTile:
         m_tiles[i] = box;
-        connect(box, &PictureBox::Pressed, this,
-                [this](int t) { Run([t](FormState& s) { return PressTile(s, t); }); });
-        connect(box, &PictureBox::Clicked, this,
-                [this](int t) { Run([t](FormState& s) { return ClickTile(s, t); }); });
-    } else if (n == "Picture5") {
+        connect(box, &PictureBox::Pressed, this, [this](int t) { Play(Event::PressTile(t)); });
+        connect(box, &PictureBox::Clicked, this, [this](int t) { Play(Event::ClickTile(t)); });
+        break;
+    case Role::VerticalBar:
         m_verticalBars[i] = box;
-    } else if (n == "Picture6") {
+        break;
+    case Role::HorizontalBar:
         m_horizontalBars[i] = box;
-    } else if (n == "Picture7") {
+        break;
+    case Role::Bank1Box:
         m_bank1[i] = box;
-    } else if (n == "Picture8") {
+        break;
+    case Role::Bank2Box:
         m_bank2[i] = box;
-    } else if (n == "Picture9") {
+        break;
+    case Role::BlankBox:
         m_blank = box;
+        break;
+    default:
+        break;
     }
 }
 
-template <class Operation> void MainWindow::Run(Operation operation) {
-    const Beeps beeps = operation(m_state);
+void MainWindow::Play(const Event& event) {
+    const Outcome outcome = Apply(m_state, event);
+    if (outcome.ran == Operation::Typing) {
+        // The box already shows what was typed; only the state had to follow.
+        m_shown.Text1 = m_state.Text1;
+        m_shown.Text2 = m_state.Text2;
+        m_shown.Text3 = m_state.Text3;
+        return;
+    }
     Render();
-    if (!beeps.empty()) {
-        // What the event changed reaches the screen before the beep sounds: the first beep opens
-        // the sound system, and the repaint need not wait the milliseconds that takes.
+    if (!outcome.beeps.empty()) {
+        // What the event changed reaches the screen before the beep sounds.
         QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
     }
-    for (const Beep beep : beeps) {
+    for (const Beep beep : outcome.beeps) {
         m_beeper.Sound(beep);
     }
-}
-
-// The click that completes the board shows the completion message, and each mistake a count in
-// Text2, whose glyphs nothing has drawn before: laying them out and rendering them would make the
-// first such click several times slower than any other. So once the status label has first shown
-// a message (at the first set-up, long before a mistake or a complete board), copies of the two
-// controls draw what they can show once off screen, every digit included, which leaves the glyphs
-// in the fonts' caches.
-void MainWindow::PrepareStatusGlyphs() {
-    QLabel status;
-    status.setFont(m_label3->font());
-    status.setWordWrap(m_label3->wordWrap());
-    status.setAlignment(m_label3->alignment());
-    status.resize(m_label3->size());
-    QImage image(m_label3->size(), QImage::Format_RGB32);
-    for (const char* time : {" 0: 1: 2", " 3: 4: 5", " 6: 7: 8", " 9:-1:-1"}) {
-        status.setText(QString::fromStdString(CompletionMessage(time)));
-        status.render(&image);
-    }
-
-    QLineEdit count;
-    count.setFont(m_text2->font());
-    count.setAlignment(m_text2->alignment());
-    count.resize(m_text2->size());
-    image = QImage(m_text2->size(), QImage::Format_RGB32);
-    for (int mistakes = 0; mistakes <= 10; ++mistakes) {
-        count.setText(QString::number(mistakes));
-        count.render(&image);
-    }
-}
-
-void MainWindow::OnTextEdited(std::string FormState::*field, const QString& text) {
-    // The box already shows what was typed; only the state has to follow.
-    m_state.*field = text.toStdString();
-    m_shown.*field = m_state.*field;
 }
 
 void MainWindow::Render() {
@@ -284,20 +259,15 @@ void MainWindow::Render() {
         m_blank->SetPicture(ImageOf(now.Picture9), now.Picture9);
     }
 
-    const std::pair<std::string FormState::*, QLineEdit*> texts[] = {
-        {&FormState::Text1, m_text1}, {&FormState::Text2, m_text2}, {&FormState::Text3, m_text3}};
-    for (const auto& [field, edit] : texts) {
-        if (now.*field != before.*field) {
-            edit->setText(QString::fromStdString(now.*field));
+    constexpr std::array<std::string FormState::*, 3> texts = {&FormState::Text1, &FormState::Text2,
+                                                               &FormState::Text3};
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        if (now.*texts[k] != before.*texts[k]) {
+            m_texts[k]->setText(QString::fromStdString(now.*texts[k]));
         }
     }
     if (now.Label3 != before.Label3) {
-        m_label3->setText(QString::fromStdString(now.Label3));
-        if (!m_statusGlyphsPrepared) {
-            // After this repaint, when the player has the board to look at.
-            m_statusGlyphsPrepared = true;
-            QTimer::singleShot(0, this, &MainWindow::PrepareStatusGlyphs);
-        }
+        m_status->setText(QString::fromStdString(now.Label3));
     }
 
     // QTimer fires continuously at interval 0, so 0 must stop it. An unchanged interval leaves the

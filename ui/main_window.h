@@ -1,12 +1,12 @@
 // The game window "Form1". It is built from the constant design, owns the one FormState of the
-// game, turns each event into exactly one operation of the rules and shows what changed. It holds
-// no game rules of its own.
+// game, plays each event through the rules' router and shows what changed. It holds no game rules
+// of its own.
 #pragma once
 
 #include "beeper.h"
 #include "form_design.h"
+#include "norvane/events.h"
 #include "norvane/form_state.h"
-#include "norvane/rules.h"
 
 #include <QImage>
 #include <QWidget>
@@ -33,15 +33,13 @@ public:
 private:
     void Build(const FormDesign& design);
     QWidget* CreateControl(const ControlDesign& c, QWidget* parent, FontCache& fonts);
-    void CreatePictureBox(const ControlDesign& c, PictureBox* box);
+    void BindPictureBox(const ControlDesign& c, PictureBox* box);
 
-    // Runs one operation of the rules, sounds its beeps in order, then shows what it changed.
-    template <class Operation> void Run(Operation operation);
+    // Plays one event through the rules, shows what it changed, then sounds its beeps in order.
+    void Play(const Event& event);
     // Brings up to date the controls whose fields differ from the state shown last.
     void Render();
-    void PrepareStatusGlyphs();
     void RenderBox(PictureBox* box, const BoxState& now, const BoxState& before);
-    void OnTextEdited(std::string FormState::*field, const QString& text);
 
     QColor ToQColor(Colour colour) const;
     static const QImage& ImageOf(Picture picture);
@@ -58,11 +56,8 @@ private:
     std::array<PictureBox*, 9> m_bank1{};
     std::array<PictureBox*, 9> m_bank2{};
     PictureBox* m_blank = nullptr;
-    QLineEdit* m_text1 = nullptr;
-    QLineEdit* m_text2 = nullptr;
-    QLineEdit* m_text3 = nullptr;
-    QLabel* m_label3 = nullptr;
-    bool m_statusGlyphsPrepared = false;
+    std::array<QLineEdit*, 3> m_texts{}; // Text1..Text3
+    QLabel* m_status = nullptr;
     QTimer* m_timer = nullptr;
 };
 

@@ -164,16 +164,57 @@ private slots:
         QCOMPARE(Row(qPrintable(name), index).tabIndex, tab);
     }
 
-    // The rules have their own picture of the designed state; the table must agree with it, for
-    // any value the platform's default background may have.
-    void initialStateAgreesWithTheRules_data() {
-        QTest::addColumn<quint32>("defaultBackground");
-        QTest::newRow("stand-in") << quint32{DefaultBackground};
-        QTest::newRow("light grey") << quint32{0x00F0F0F0};
-    }
-    void initialStateAgreesWithTheRules() {
-        QFETCH(quint32, defaultBackground);
-        QVERIFY(InitialState(Form1Design, defaultBackground) == MakeFormState(defaultBackground));
+    // The window creates its controls from the table and its state from the rules: every control
+    // the state models starts out showing what the state says.
+    void designShowsTheInitialState() {
+        const FormState s = MakeFormState(DefaultBackground);
+        int modelled = 0;
+        for (const ControlDesign& c : Form1Design.controls) {
+            const BoxState box{c.background.value_or(DefaultBackground), c.picture, c.visible};
+            const std::string caption(c.caption);
+            bool agrees = true;
+            switch (c.role) {
+            case Role::Cell:
+                agrees = s.Picture1[c.index] == box;
+                break;
+            case Role::Overlay:
+                agrees = s.Picture3[c.index] == box;
+                break;
+            case Role::PaletteTile:
+                agrees = s.Picture2[c.index] == box;
+                break;
+            case Role::VerticalBar:
+                agrees = s.Picture5[c.index] == box.colour;
+                break;
+            case Role::HorizontalBar:
+                agrees = s.Picture6[c.index] == box.colour;
+                break;
+            case Role::Bank1Box:
+                agrees = s.Picture7[c.index] == c.picture;
+                break;
+            case Role::Bank2Box:
+                agrees = s.Picture8[c.index] == c.picture;
+                break;
+            case Role::BlankBox:
+                agrees = s.Picture9 == c.picture;
+                break;
+            case Role::TextBox:
+                agrees = (c.box == 1 ? s.Text1 : c.box == 2 ? s.Text2 : s.Text3) == caption;
+                break;
+            case Role::Status:
+                agrees = s.Label3 == caption;
+                break;
+            case Role::Timer:
+                agrees = s.Interval == c.interval;
+                break;
+            default:
+                --modelled;
+                break;
+            }
+            ++modelled;
+            QVERIFY2(agrees, Named(c).c_str());
+        }
+        QCOMPARE(modelled, 81 + 81 + 10 + 4 + 4 + 9 + 9 + 1 + 3 + 1 + 1);
     }
 
     void window() {

@@ -22,7 +22,7 @@ QString Utf8(std::string_view s) {
 // Every text the rules put on screen in a design font over a failed game and a completed one:
 // the status messages, the clock, the mistake count and the problem number.
 std::vector<std::string> TextsOfPlay() {
-    using Kind = check::Event::Kind;
+    using Kind = check::Action::Kind;
     std::vector<std::string> texts;
     const auto note = [&](const FormState& s) {
         for (const std::string* t : {&s.TimeText, &s.Text1, &s.Text2, &s.Text3, &s.Label3}) {

@@ -4,8 +4,6 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 
 set(norvane_ui_test_environment
     QT_QPA_PLATFORM=offscreen
-    # The rendering settings the fixed captions were drawn with at build time.
-    FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/ui/bake/fonts.conf
     QT_FONT_DPI=96
     QT_SCALE_FACTOR=1
     QT_ENABLE_HIGHDPI_SCALING=0
@@ -21,7 +19,7 @@ function(norvane_ui_test name)
     add_test(NAME ui.${name} COMMAND ${name})
     set_tests_properties(ui.${name} PROPERTIES
         ENVIRONMENT "${norvane_ui_test_environment}"
-        # As the build draws the captions: no desktop theme, style or scale of the caller's.
+        # No desktop theme, style or scale of the caller's.
         ENVIRONMENT_MODIFICATION
             "QT_QPA_PLATFORMTHEME=unset:;QT_STYLE_OVERRIDE=unset:;QT_SCREEN_SCALE_FACTORS=unset:"
         LABELS ui
@@ -34,8 +32,6 @@ norvane_ui_test(game_test ${CMAKE_CURRENT_LIST_DIR}/game_test.cpp)
 target_link_libraries(game_test PRIVATE norvane_invariants)
 norvane_ui_test(robustness_test ${CMAKE_CURRENT_LIST_DIR}/robustness_test.cpp)
 target_link_libraries(robustness_test PRIVATE norvane_invariants)
-norvane_ui_test(captions_test ${CMAKE_CURRENT_LIST_DIR}/captions_test.cpp)
-target_link_libraries(captions_test PRIVATE norvane_baked_captions)
 norvane_ui_test(standin_face_test ${CMAKE_CURRENT_LIST_DIR}/standin_face_test.cpp)
 target_link_libraries(standin_face_test PRIVATE norvane_invariants)
 
