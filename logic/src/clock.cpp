@@ -13,10 +13,21 @@ int FloorDiv(int a, int b) {
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-// A number with its sign position: a blank for zero and above, "-" below.
-void AppendSigned(std::string& out, int v) {
-    out += v < 0 ? '-' : ' ';
-    out += std::to_string(v < 0 ? -v : v);
+// A number with its sign position: a blank for zero and above, "-" below. Written digit by digit:
+// the clock formats once a second, but a test or the fuzzer runs it hundreds of thousands of times.
+char* PutSigned(char* out, int v) {
+    *out++ = v < 0 ? '-' : ' ';
+    unsigned magnitude = static_cast<unsigned>(v < 0 ? -v : v);
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (n > 0) {
+        *out++ = digits[--n];
+    }
+    return out;
 }
 
 constexpr std::int16_t ClockLimit = INT16_MAX;
@@ -29,14 +40,13 @@ std::string FormatElapsed(std::int16_t s) {
     const int hours = FloorDiv(s, 3600);
     const int minutes = FloorDiv(s, 60) % 60;
     const int seconds = s % 60;
-    std::string text;
-    text.reserve(12);
-    AppendSigned(text, hours);
-    text += ':';
-    AppendSigned(text, minutes);
-    text += ':';
-    AppendSigned(text, seconds);
-    return text;
+    char text[32];
+    char* end = PutSigned(text, hours);
+    *end++ = ':';
+    end = PutSigned(end, minutes);
+    *end++ = ':';
+    end = PutSigned(end, seconds);
+    return std::string(text, end);
 }
 
 Beeps OpenWindow(FormState& s) {

@@ -49,16 +49,24 @@ bool IsBlank(char c) {
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
+// Whether a folded character can stand anywhere in a number's text.
+bool CanBeInNumber(char c) {
+    return IsDigit(c) || IsBlank(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
 
 } // namespace
 
 std::optional<double> ReadNumber(std::string_view text) {
-    // Fold to ASCII first; every character is looked at once, so a pasted megabyte costs one pass.
+    // Fold to ASCII first; every character is looked at once, so a pasted megabyte costs one pass,
+    // and pasted text stops at its first character that no number can hold.
     std::string ascii;
     ascii.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         std::size_t width = 1;
         const char c = Fold(text, i, width);
+        if (!CanBeInNumber(c)) {
+            return std::nullopt;
+        }
         ascii += c;
         i += width;
     }
