@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTextLayout>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace norvane::ui::test {
@@ -268,6 +269,31 @@ private slots:
         const QColor expected =
             colour.isValid() ? colour : w->window->palette().color(QPalette::Shadow);
         QCOMPARE(image.pixelColor(point).name(), expected.name());
+    }
+
+    // A dark desktop scheme leaves the window as on a light desktop: the design's fixed text
+    // colours were chosen for a light window, and the frames between grey cells stay dark.
+    void staysLightOnADarkDesktop() {
+        w.reset();
+        const QPalette desktop = QApplication::palette();
+        QPalette dark(QColor(60, 60, 60), QColor(35, 35, 35));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(QPalette::Base, QColor(25, 25, 25));
+        dark.setColor(QPalette::Shadow, QColor(240, 240, 240));
+        QApplication::setPalette(dark);
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(desktop); });
+        w = std::make_unique<ShownWindow>();
+
+        w->Click("Command1");
+        const QImage image = w->window->grab().toImage();
+        const auto lightness = [&](QPoint p) { return image.pixelColor(p).lightness(); };
+        QVERIFY2(lightness({2, 2}) > 200, "the window's background is dark");
+        QVERIFY2(lightness({144 - 40, 44}) < 128, "the frame between two empty cells is light");
+        QVERIFY2(w->Find<QLineEdit>("Text1")->palette().color(QPalette::Base).lightness() > 200,
+                 "the text boxes are dark");
+        QCOMPARE(w->Find<QLabel>("Label11")->palette().color(QPalette::Window),
+                 w->window->style()->standardPalette().color(QPalette::Window));
     }
 
     void boardBeforeSetUpShowsTheDefaultBackground() {
