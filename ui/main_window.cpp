@@ -3,6 +3,7 @@
 #include "accessible_names.h"
 #include "command_button.h"
 #include "fonts.h"
+#include "light_theme.h"
 #include "norvane/assets.h"
 #include "picture_box.h"
 
@@ -33,10 +34,10 @@ QRect ToPixels(const TwipRect& r) {
 MainWindow::MainWindow(Beeper& beeper, QWidget* parent) : QWidget(parent), m_beeper(beeper) {
     InstallAccessibility();
     // One light palette whatever the desktop's colour scheme: the design's "default" colours then
-    // mean the same everywhere, its fixed text colours keep the contrast they were chosen for on a
-    // light window, and the picture boxes' frames (the shadow colour) stay dark on grey cells. The
-    // style still draws every control, in its own light colours.
-    setPalette(style()->standardPalette());
+    // mean the same everywhere, its fixed text colours keep the contrast they were chosen for, and
+    // the picture boxes' frames (the shadow colour) stay dark on grey cells. The style still draws
+    // every control, in its own light colours.
+    setPalette(LightPalette(*style()));
     Build(Form1Design);
     // The controls were created showing the design, which is the state MakeFormState describes.
     m_state = MakeFormState(DefaultBackground);

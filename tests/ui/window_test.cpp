@@ -1,6 +1,7 @@
 // The built window against its design: geometry, stacking, focus, fonts, labels, colours on
 // screen and the names assistive technology reads.
 #include "fonts.h"
+#include "light_theme.h"
 #include "form_design.h"
 #include "window_fixture.h"
 
@@ -11,6 +12,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTextLayout>
+#include <QProxyStyle>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -29,6 +31,25 @@ QString AccessibleName(QWidget* widget) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
     return a == nullptr ? QString() : a->text(QAccessible::Name);
 }
+
+QPalette DarkPalette() {
+    QPalette dark(QColor(60, 60, 60), QColor(35, 35, 35));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(25, 25, 25));
+    dark.setColor(QPalette::Shadow, QColor(240, 240, 240));
+    return dark;
+}
+
+// A style whose own colours are dark, as Adwaita-Dark's are.
+class DarkStyle final : public QProxyStyle {
+public:
+    explicit DarkStyle(QPalette dark) : QProxyStyle(QStringLiteral("Fusion")), m_dark(dark) {}
+    QPalette standardPalette() const override { return m_dark; }
+
+private:
+    QPalette m_dark;
+};
 
 } // namespace
 
@@ -271,18 +292,33 @@ private slots:
         QCOMPARE(image.pixelColor(point).name(), expected.name());
     }
 
-    // A dark desktop scheme leaves the window as on a light desktop: the design's fixed text
-    // colours were chosen for a light window, and the frames between grey cells stay dark.
+    // A dark desktop scheme, or a style whose own colours are dark, leaves the window as on a
+    // light desktop: the design's fixed text colours were chosen for a light window, and the
+    // frames between grey cells stay dark.
+    void staysLightOnADarkDesktop_data() {
+        QTest::addColumn<bool>("darkStyle");
+        QTest::newRow("dark colour scheme") << false;
+        QTest::newRow("dark style") << true;
+    }
     void staysLightOnADarkDesktop() {
+        QFETCH(bool, darkStyle);
         w.reset();
+        const QPalette dark = DarkPalette();
         const QPalette desktop = QApplication::palette();
-        QPalette dark(QColor(60, 60, 60), QColor(35, 35, 35));
-        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-        dark.setColor(QPalette::Text, QColor(230, 230, 230));
-        dark.setColor(QPalette::Base, QColor(25, 25, 25));
-        dark.setColor(QPalette::Shadow, QColor(240, 240, 240));
+        const QString desktopStyle = QApplication::style()->name();
         QApplication::setPalette(dark);
-        const auto restore = qScopeGuard([&] { QApplication::setPalette(desktop); });
+        if (darkStyle) {
+            QApplication::setStyle(new DarkStyle(dark)); // the application takes it over
+            UseLightStyle();
+            QVERIFY(QApplication::style()->standardPalette().color(QPalette::Window).lightness() >
+                    200);
+        }
+        const auto restore = qScopeGuard([&] {
+            if (darkStyle) {
+                QApplication::setStyle(desktopStyle);
+            }
+            QApplication::setPalette(desktop);
+        });
         w = std::make_unique<ShownWindow>();
 
         w->Click("Command1");
@@ -292,8 +328,11 @@ private slots:
         QVERIFY2(lightness({144 - 40, 44}) < 128, "the frame between two empty cells is light");
         QVERIFY2(w->Find<QLineEdit>("Text1")->palette().color(QPalette::Base).lightness() > 200,
                  "the text boxes are dark");
-        QCOMPARE(w->Find<QLabel>("Label11")->palette().color(QPalette::Window),
-                 w->window->style()->standardPalette().color(QPalette::Window));
+        QVERIFY2(w->Find<QLabel>("Label11")->palette().color(QPalette::Window).lightness() > 200,
+                 "the contact line's background is dark");
+        const QImage button = w->Find("Command2")->grab().toImage();
+        QVERIFY2(button.pixelColor(button.width() / 2, 8).lightness() > 150,
+                 "the style draws a dark button face");
     }
 
     void boardBeforeSetUpShowsTheDefaultBackground() {

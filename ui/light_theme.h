@@ -1,0 +1,19 @@
+// The game window is light on every desktop: the design's fixed colours were chosen for a light
+// window, and its "default" colours should mean the same everywhere.
+#pragma once
+
+#include <QPalette>
+
+class QStyle;
+
+namespace norvane::ui {
+
+// The palette the window is drawn with: `style`'s own where it is a light one, else the toolkit's
+// standard light palette. A dark colour scheme of the desktop plays no part.
+QPalette LightPalette(const QStyle& style);
+
+// Replaces an application style that draws dark whatever the palette (Adwaita-Dark) by its light
+// variant (Adwaita), or by Fusion where there is none. Any other style is left as it is.
+void UseLightStyle();
+
+} // namespace norvane::ui
