@@ -3,7 +3,7 @@
 # unless a build folder is given), then measures on a private X server with a session bus:
 # start-up time and peak memory against the reference, wake-ups while waiting, the area repainted
 # per clock tick, click-to-screen latency over a whole game, and the rules' micro-benchmarks.
-# Takes about a minute; run it on a quiet machine. bench/README.md explains the figures.
+# Takes about two minutes once built; run it on a quiet machine. bench/README.md explains the figures.
 # Usage: bench/run.sh [--quick] [BUILD_DIR]   (--quick: one short run of each, to see they work)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -3,8 +3,8 @@
 
 The game's texts ask for "ＭＳ Ｐゴシック", which a Linux desktop does not have. The stand-in is a
 subset of IPAPGothic, whose widths match the design face's, and it is compiled into the game:
-every player sees the same letters whatever faces are installed, and the game maps 150 KB of
-font instead of the 6 MB file.
+every player sees the same letters whatever faces are installed, and the game carries 228 KB of
+font instead of mapping the 6 MB file.
 
 What goes in:
   - every character of a string literal in logic/ and ui/ (the captions, the messages, the time);
