@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <array>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QTimer;
@@ -34,6 +35,10 @@ private:
     void Build(const FormDesign& design);
     QWidget* CreateControl(const ControlDesign& c, QWidget* parent, FontCache& fonts);
     void BindPictureBox(const ControlDesign& c, PictureBox* box);
+    // The boxes the player plays on from the keyboard: cells, overlays and the palette.
+    void BindKeys(PictureBox* box);
+    // Plays what a key does on `box` (see keyboard.h); a key that is not the box's goes on.
+    void PlayKey(const PictureBox& box, QKeyEvent* event);
 
     // Plays one event through the rules, shows what it changed, then sounds its beeps in order.
     void Play(const Event& event);
