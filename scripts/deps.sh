@@ -10,7 +10,7 @@ run_packages=(
 )
 test_packages=(
     "${run_packages[@]}"
-    libgtest-dev libgmock-dev googletest
+    libgtest-dev libgmock-dev googletest qt6-base-private-dev
     clang libclang-rt-14-dev
     xvfb xauth x11-utils
     libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev dbus-daemon

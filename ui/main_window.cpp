@@ -34,6 +34,7 @@ QRect ToPixels(const TwipRect& r) {
 
 MainWindow::MainWindow(Beeper& beeper, QWidget* parent) : QWidget(parent), m_beeper(beeper) {
     InstallAccessibility();
+    m_announcer = new Announcer(this);
     // One light palette whatever the desktop's colour scheme: the design's "default" colours then
     // mean the same everywhere, its fixed text colours keep the contrast they were chosen for on a
     // light window, and the picture boxes' frames (the shadow colour) stay dark on grey cells. The
@@ -305,6 +306,7 @@ void MainWindow::Render() {
             m_timer->start(static_cast<int>(now.Interval));
         }
     }
+    m_announcer->Announce(NewsOf(before, now));
     m_shown = m_state;
 }
 

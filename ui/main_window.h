@@ -19,6 +19,7 @@ class QTimer;
 
 namespace norvane::ui {
 
+class Announcer;
 class FontCache;
 class PictureBox;
 
@@ -64,6 +65,7 @@ private:
     std::array<QLineEdit*, 3> m_texts{}; // Text1..Text3
     QLabel* m_status = nullptr;
     QTimer* m_timer = nullptr;
+    Announcer* m_announcer = nullptr;
 };
 
 } // namespace norvane::ui
