@@ -2,6 +2,7 @@
 #include "beeper.h"
 #include "main_window.h"
 #include "norvane/app_identity.h"
+#include "qt_translation.h"
 
 #include <QApplication>
 
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
+    norvane::ui::LoadQtTranslation();
     norvane::ui::DesktopBeeper beeper;
     norvane::ui::MainWindow window(beeper);
     window.show();
