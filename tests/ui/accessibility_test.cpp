@@ -5,12 +5,12 @@
 #include "window_fixture.h"
 
 #include <QAccessible>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 #include <QApplication>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 #include <algorithm>
 
 namespace norvane::ui::test {
@@ -129,14 +129,14 @@ private slots:
                                             << QStringLiteral("盤 1行目 2列目：空き");
         QTest::newRow("arrow down") << cell << 1 << int(Qt::Key_Down) << cell << 10
                                     << QStringLiteral("盤 2行目 2列目：空き");
-        QTest::newRow("arrow on the palette") << tile << 3 << int(Qt::Key_Right) << tile << 4
-                                              << QStringLiteral("漢字の札 之");
-        QTest::newRow("tab to an overlay") << cell << 5 << int(Qt::Key_Tab)
-                                           << QStringLiteral("Picture3") << 5
-                                           << QStringLiteral("答えの覆い 1行目 6列目");
-        QTest::newRow("tab to a bank box") << QStringLiteral("Picture7") << 0 << int(Qt::Key_Tab)
-                                           << QStringLiteral("Picture7") << 1
-                                           << QStringLiteral("問題1の漢字 而");
+        QTest::newRow("arrow on the palette")
+            << tile << 3 << int(Qt::Key_Right) << tile << 4 << QStringLiteral("漢字の札 之");
+        QTest::newRow("tab to an overlay")
+            << cell << 5 << int(Qt::Key_Tab) << QStringLiteral("Picture3") << 5
+            << QStringLiteral("答えの覆い 1行目 6列目");
+        QTest::newRow("tab to a bank box")
+            << QStringLiteral("Picture7") << 0 << int(Qt::Key_Tab) << QStringLiteral("Picture7")
+            << 1 << QStringLiteral("問題1の漢字 而");
     }
     void focusMovesAreFocusEvents() {
         QFETCH(QString, from);

@@ -161,9 +161,12 @@ private slots:
         QTest::newRow("1 on a cell") << cell << 10 << int(Qt::Key_1) << false << 0;
         QTest::newRow("9 on a cell") << cell << 10 << int(Qt::Key_9) << false << 8;
         QTest::newRow("keypad 5 on a cell") << cell << 10 << int(Qt::Key_5) << true << 4;
-        QTest::newRow("3 on an overlay") << QStringLiteral("Picture3") << 10 << int(Qt::Key_3) << false << 2;
-        QTest::newRow("7 on a tile") << QStringLiteral("Picture2") << 2 << int(Qt::Key_7) << false << 6;
-        QTest::newRow("2 on the display") << QStringLiteral("Picture2") << 9 << int(Qt::Key_2) << false << 1;
+        QTest::newRow("3 on an overlay")
+            << QStringLiteral("Picture3") << 10 << int(Qt::Key_3) << false << 2;
+        QTest::newRow("7 on a tile")
+            << QStringLiteral("Picture2") << 2 << int(Qt::Key_7) << false << 6;
+        QTest::newRow("2 on the display")
+            << QStringLiteral("Picture2") << 9 << int(Qt::Key_2) << false << 1;
     }
     void digitsChooseTheTile() {
         QFETCH(QString, on);
@@ -210,7 +213,8 @@ private slots:
         const int wrong = (SolutionTile(empty) + 1) % 9;
         QTest::newRow("wrong kanji, Enter") << empty << wrong << int(Qt::Key_Return);
         QTest::newRow("wrong kanji, Space") << empty << wrong << int(Qt::Key_Space);
-        QTest::newRow("given cell, its own kanji") << given << SolutionTile(given) << int(Qt::Key_Return);
+        QTest::newRow("given cell, its own kanji")
+            << given << SolutionTile(given) << int(Qt::Key_Return);
         QTest::newRow("nothing chosen") << empty << -1 << int(Qt::Key_Return);
     }
     void mistakesByKey() {
@@ -239,11 +243,11 @@ private slots:
         FocusOn("Picture1", given);
         QWindow* window = w->window->windowHandle();
         for (int repeat = 0; repeat < 6; ++repeat) {
-            QTest::simulateEvent(window, true, Qt::Key_Return, Qt::NoModifier,
-                                 QStringLiteral("\r"), repeat > 0);
+            QTest::simulateEvent(window, true, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                                 repeat > 0);
         }
-        QTest::simulateEvent(window, false, Qt::Key_Return, Qt::NoModifier,
-                             QStringLiteral("\r"), false);
+        QTest::simulateEvent(window, false, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                             false);
         QCOMPARE(State().MistakeCount, 1);
         for (int k = 0; k < 9; ++k) {
             Key(Qt::Key_Return);
