@@ -6,11 +6,11 @@ set -euo pipefail
 run_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    libcanberra-dev sound-theme-freedesktop
+    libcanberra-dev sound-theme-freedesktop qt6-translations-l10n
 )
 test_packages=(
     "${run_packages[@]}"
-    libgtest-dev libgmock-dev googletest
+    libgtest-dev libgmock-dev googletest qt6-base-private-dev
     clang libclang-rt-14-dev
     xvfb xauth x11-utils
     libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev dbus-daemon

@@ -3,6 +3,8 @@
 #include "picture_box.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QStringList>
 #include <array>
 
 namespace norvane::ui {
@@ -103,7 +105,9 @@ public:
         case QAccessible::Name:
             return AccessibleName(box->Design(), box->Kanji());
         case QAccessible::Description:
-            return AccessibleDescription(box->Design());
+            // Set on the widget only while it carries news (see Announcer).
+            return box->accessibleDescription().isEmpty() ? AccessibleDescription(box->Design())
+                                                          : box->accessibleDescription();
         default:
             return QAccessibleWidget::text(t);
         }
@@ -125,6 +129,55 @@ void InstallAccessibility() {
         installed = true;
         QAccessible::installFactory(PictureBoxFactory);
     }
+}
+
+QString NewsOf(const FormState& before, const FormState& now) {
+    QStringList news;
+    if (now.Picture2[SelectionTile].picture != before.Picture2[SelectionTile].picture) {
+        const QString kanji = KanjiOf(now.Picture2[SelectionTile].picture);
+        news << U("選択した漢字：%1").arg(kanji.isEmpty() ? U("なし") : kanji);
+    }
+    if (now.Text2 != before.Text2 && !now.Text2.empty()) {
+        news << U("お手つき%1回").arg(QString::fromStdString(now.Text2));
+    }
+    if (now.Label3 != before.Label3 && !now.Label3.empty()) {
+        news << QString::fromStdString(now.Label3);
+    }
+    return news.join(U("　"));
+}
+
+Announcer::Announcer(QWidget* window) : QObject(window), m_window(window) {
+    connect(qApp, &QApplication::focusChanged, this, &Announcer::GiveBack);
+}
+
+void Announcer::Announce(const QString& news) {
+    if (news.isEmpty() || !QAccessible::isActive()) {
+        return;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || focus->window() != m_window) {
+        return;
+    }
+    if (focus != m_holder) {
+        GiveBack();
+        m_holder = focus;
+        m_ownDescription = focus->accessibleDescription();
+    }
+    if (focus->accessibleDescription() == news) {
+        // The same news again (a second completion message): Qt sends no event for an unchanged
+        // description, so send it here.
+        QAccessibleEvent event(focus, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        focus->setAccessibleDescription(news);
+    }
+}
+
+void Announcer::GiveBack() {
+    if (m_holder != nullptr) {
+        m_holder->setAccessibleDescription(m_ownDescription);
+    }
+    m_holder = nullptr;
 }
 
 } // namespace norvane::ui

@@ -4,7 +4,11 @@
 
 #include "form_design.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
+
+class QWidget;
 
 namespace norvane::ui {
 
@@ -20,5 +24,31 @@ QString AccessibleDescription(const ControlDesign& control);
 // Lets assistive technology ask picture boxes for their names. The names are made when asked,
 // from the picture a box shows at that moment, so nothing is spent on them without a reader.
 void InstallAccessibility();
+
+// What a screen reader should say after an event, from what it changed: the status message
+// (Label3), the mistake count (Text2) and the kanji in the selection display. Empty when none of
+// them changed; the clock (Text3) is never news, or the reader would speak every second.
+QString NewsOf(const FormState& before, const FormState& now);
+
+// Tells a screen reader user what an event changed away from the focus. Qt 6.4 has no live regions
+// and its AT-SPI bridge drops Alert events, so the news goes where readers present it without a
+// focus move: into the accessible description of the focused control, with the property-change
+// event that makes the reader speak it. The control gets its own description back when the
+// focus moves on. Costs nothing while no assistive technology is listening.
+class Announcer final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Announcer(QWidget* window);
+
+    void Announce(const QString& news);
+
+private:
+    void GiveBack();
+
+    QWidget* m_window;
+    QPointer<QWidget> m_holder; // the control whose description carries the news
+    QString m_ownDescription;
+};
 
 } // namespace norvane::ui

@@ -3,6 +3,7 @@
 #include "light_theme.h"
 #include "main_window.h"
 #include "norvane/app_identity.h"
+#include "qt_translation.h"
 
 #include <QApplication>
 
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     norvane::ui::UseLightStyle();
+    norvane::ui::LoadQtTranslation();
     norvane::ui::DesktopBeeper beeper;
     norvane::ui::MainWindow window(beeper);
     window.show();

@@ -3,11 +3,13 @@
 #include "accessible_names.h"
 #include "command_button.h"
 #include "fonts.h"
+#include "keyboard.h"
 #include "light_theme.h"
 #include "norvane/assets.h"
 #include "picture_box.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -33,6 +35,7 @@ QRect ToPixels(const TwipRect& r) {
 
 MainWindow::MainWindow(Beeper& beeper, QWidget* parent) : QWidget(parent), m_beeper(beeper) {
     InstallAccessibility();
+    m_announcer = new Announcer(this);
     // One light palette whatever the desktop's colour scheme: the design's "default" colours then
     // mean the same everywhere, its fixed text colours keep the contrast they were chosen for, and
     // the picture boxes' frames (the shadow colour) stay dark on grey cells. The style still draws
@@ -182,14 +185,17 @@ void MainWindow::BindPictureBox(const ControlDesign& c, PictureBox* box) {
         m_cells[i] = box;
         connect(box, &PictureBox::Clicked, this,
                 [this](int cell) { Play(Event::ClickCell(cell)); });
+        BindKeys(box);
         break;
     case Role::Overlay:
         m_overlays[i] = box;
+        BindKeys(box);
         break;
     case Role::PaletteTile:
         m_tiles[i] = box;
         connect(box, &PictureBox::Pressed, this, [this](int t) { Play(Event::PressTile(t)); });
         connect(box, &PictureBox::Clicked, this, [this](int t) { Play(Event::ClickTile(t)); });
+        BindKeys(box);
         break;
     case Role::VerticalBar:
         m_verticalBars[i] = box;
@@ -208,6 +214,27 @@ void MainWindow::BindPictureBox(const ControlDesign& c, PictureBox* box) {
         break;
     default:
         break;
+    }
+}
+
+void MainWindow::BindKeys(PictureBox* box) {
+    connect(box, &PictureBox::KeyPressed, this,
+            [this, box](QKeyEvent* event) { PlayKey(*box, event); });
+}
+
+void MainWindow::PlayKey(const PictureBox& box, QKeyEvent* event) {
+    const std::optional<KeyAction> action =
+        KeyActionFor(box.Design(), event->key(), event->modifiers(), event->isAutoRepeat());
+    if (!action) {
+        return; // not the box's key: it goes on to the window
+    }
+    event->accept();
+    for (const Event& e : action->events) {
+        Play(e);
+    }
+    if (action->MovesFocus()) {
+        const std::size_t to = static_cast<std::size_t>(action->focusIndex);
+        (action->focusRole == Role::Cell ? m_cells[to] : m_tiles[to])->FocusFromKeyboard();
     }
 }
 
@@ -280,6 +307,7 @@ void MainWindow::Render() {
             m_timer->start(static_cast<int>(now.Interval));
         }
     }
+    m_announcer->Announce(NewsOf(before, now));
     m_shown = m_state;
 }
 

@@ -12,12 +12,14 @@
 #include <QWidget>
 #include <array>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QTimer;
 
 namespace norvane::ui {
 
+class Announcer;
 class FontCache;
 class PictureBox;
 
@@ -34,6 +36,10 @@ private:
     void Build(const FormDesign& design);
     QWidget* CreateControl(const ControlDesign& c, QWidget* parent, FontCache& fonts);
     void BindPictureBox(const ControlDesign& c, PictureBox* box);
+    // The boxes the player plays on from the keyboard: cells, overlays and the palette.
+    void BindKeys(PictureBox* box);
+    // Plays what a key does on `box` (see keyboard.h); a key that is not the box's goes on.
+    void PlayKey(const PictureBox& box, QKeyEvent* event);
 
     // Plays one event through the rules, shows what it changed, then sounds its beeps in order.
     void Play(const Event& event);
@@ -59,6 +65,7 @@ private:
     std::array<QLineEdit*, 3> m_texts{}; // Text1..Text3
     QLabel* m_status = nullptr;
     QTimer* m_timer = nullptr;
+    Announcer* m_announcer = nullptr;
 };
 
 } // namespace norvane::ui

@@ -1,10 +1,23 @@
 #include "picture_box.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace norvane::ui {
+namespace {
+
+// A band `width` pixels wide along the inside of `r`, as four filled strips.
+void FillBand(QPainter& p, const QRect& r, int width, const QColor& colour) {
+    p.fillRect(r.left(), r.top(), r.width(), width, colour);
+    p.fillRect(r.left(), r.bottom() - width + 1, r.width(), width, colour);
+    p.fillRect(r.left(), r.top() + width, width, r.height() - 2 * width, colour);
+    p.fillRect(r.right() - width + 1, r.top() + width, width, r.height() - 2 * width, colour);
+}
+
+} // namespace
 
 PictureBox::PictureBox(const ControlDesign& design, QWidget* parent)
     : QWidget(parent), m_design(design) {
@@ -47,6 +60,9 @@ void PictureBox::paintEvent(QPaintEvent*) {
         p.drawImage(interior.topLeft(), m_image,
                     QRect(QPoint(0, 0), interior.size()).intersected(m_image.rect()));
     }
+    if (ShowsFocusRing()) {
+        DrawFocusRing(p, interior);
+    }
     // The one-pixel frame as four filled strips: the same pixels as an outlined rectangle with a
     // cosmetic pen, without running the stroker two hundred times per frame.
     const QColor frame = palette().color(QPalette::Shadow);
@@ -60,6 +76,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
     event->accept();
+    SetKeyboardRing(false);
     if (!Interior().contains(event->position().toPoint())) {
         return;
     }
@@ -82,6 +99,91 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
+}
+
+void PictureBox::keyPressEvent(QKeyEvent* event) {
+    SetKeyboardRing(true);
+    event->ignore();
+    emit KeyPressed(event);
+    if (!event->isAccepted()) {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void PictureBox::focusInEvent(QFocusEvent* event) {
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+        m_keyboardRing = true;
+        break;
+    case Qt::MouseFocusReason:
+        m_keyboardRing = false;
+        break;
+    default: // the window coming back, a closed popup, FocusFromKeyboard: as it was
+        break;
+    }
+    if (m_keyboardRing) {
+        RepaintRing();
+    }
+}
+
+void PictureBox::focusOutEvent(QFocusEvent* event) {
+    if (!m_keyboardRing) {
+        return;
+    }
+    RepaintRing();
+    // Leaving the window or opening a popup is no move of the focus: it comes back with its ring.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+        m_keyboardRing = false;
+    }
+}
+
+bool PictureBox::ShowsFocusRing() const {
+    if (hasFocus()) {
+        return m_keyboardRing;
+    }
+    // A box inside a box is a shown answer overlay, which covers its cell exactly and so draws the
+    // cell's ring for it.
+    const auto* outer = qobject_cast<const PictureBox*>(parentWidget());
+    return outer != nullptr && outer->hasFocus() && outer->m_keyboardRing;
+}
+
+void PictureBox::FocusFromKeyboard() {
+    SetKeyboardRing(true);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void PictureBox::SetKeyboardRing(bool on) {
+    if (on != m_keyboardRing) {
+        m_keyboardRing = on;
+        if (hasFocus()) {
+            RepaintRing();
+        }
+    }
+}
+
+void PictureBox::RepaintRing() {
+    update();
+    for (PictureBox* inner : findChildren<PictureBox*>(Qt::FindDirectChildrenOnly)) {
+        if (inner->isVisible()) {
+            inner->update();
+        }
+    }
+}
+
+void PictureBox::DrawFocusRing(QPainter& p, const QRect& interior) const {
+    // Two pixels of the highlight colour along the interior's edge, then one of black or white,
+    // whichever stands out more from what the box shows just inside: the ring shows on a grey
+    // cell, on the white of a kanji picture and on any tile colour, the highlight's own included.
+    // Drawn in logical pixels, it has the same size at every device pixel ratio.
+    constexpr int RingWidth = 2;
+    const QColor surface = m_image.isNull()
+                               ? Background()
+                               : m_image.pixelColor(std::min(RingWidth, m_image.width() - 1),
+                                                    std::min(RingWidth, m_image.height() - 1));
+    FillBand(p, interior, RingWidth, palette().color(QPalette::Highlight));
+    FillBand(p, interior.adjusted(RingWidth, RingWidth, -RingWidth, -RingWidth), 1,
+             qGray(surface.rgb()) >= 128 ? QColor(Qt::black) : QColor(Qt::white));
 }
 
 bool PictureBox::ShowsAt(const QPoint& pos) const {

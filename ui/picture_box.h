@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QWidget>
 
+class QPainter;
+
 namespace norvane::ui {
 
 class PictureBox final : public QWidget {
@@ -34,11 +36,22 @@ public:
         return rect().adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth);
     }
 
+    // Whether the box shows the keyboard focus ring: it has the focus and the keyboard brought it
+    // there (Tab, Shift+Tab, an arrow) or a key was pressed on it since. A click takes the ring
+    // away again, so a mouse player sees the boxes exactly as designed. A shown answer overlay
+    // draws the ring of its focused cell, which it covers.
+    bool ShowsFocusRing() const;
+    // Moves the focus here on behalf of a key, ring included.
+    void FocusFromKeyboard();
+
 signals:
     // A button went down on the box's interior: any button, at once.
     void Pressed(int index);
     // The left button went down on the box's interior and came up over it again.
     void Clicked(int index);
+    // A key went down while the box had the focus. The event arrives ignored; a receiver that
+    // handles the key accepts it, otherwise it goes on to the window.
+    void KeyPressed(QKeyEvent* event);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,20 +62,26 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    // A box draws no focus indicator, so a change of focus need not repaint it.
-    void focusInEvent(QFocusEvent*) override {}
-    void focusOutEvent(QFocusEvent*) override {}
+    void keyPressEvent(QKeyEvent* event) override;
+    // Only a box that shows or loses a ring repaints on a change of focus.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // Whether the point (in this box's coordinates) is on the box's interior where it is what the
     // player sees, not under a neighbour that overlaps it.
     bool ShowsAt(const QPoint& pos) const;
+    void SetKeyboardRing(bool on);
+    // Repaints the box and the overlay that may draw its ring.
+    void RepaintRing();
+    void DrawFocusRing(QPainter& p, const QRect& interior) const;
 
     const ControlDesign& m_design;
     QImage m_image;
     QColor m_background; // invalid: the palette's standard background
     Picture m_kanji = Picture::Empty;
     bool m_clickArmed = false;
+    bool m_keyboardRing = false; // the keyboard brought the focus, or a key was pressed since
 };
 
 } // namespace norvane::ui

@@ -25,6 +25,8 @@ for needed in 'libqt6widgets6 ' 'libcanberra0 ' 'libc6 ' qt6-qpa-plugins sound-t
 done
 [[ ", $(field Recommends)," == *", libcanberra-pulse"[,\ ]* ]] ||
     fail "Recommends lacks libcanberra-pulse: $(field Recommends)"
+[[ ", $(field Recommends)," == *", qt6-translations-l10n"[,\ ]* ]] ||
+    fail "Recommends lacks qt6-translations-l10n: $(field Recommends)"
 # The window's texts need no installed face: the game carries its own.
 [[ $depends != *fonts-* ]] || fail "Depends names a font package: $(field Depends)"
 

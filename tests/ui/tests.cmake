@@ -34,6 +34,11 @@ norvane_ui_test(robustness_test ${CMAKE_CURRENT_LIST_DIR}/robustness_test.cpp)
 target_link_libraries(robustness_test PRIVATE norvane_invariants)
 norvane_ui_test(standin_face_test ${CMAKE_CURRENT_LIST_DIR}/standin_face_test.cpp)
 target_link_libraries(standin_face_test PRIVATE norvane_invariants)
+norvane_ui_test(keyboard_test ${CMAKE_CURRENT_LIST_DIR}/keyboard_test.cpp)
+norvane_ui_test(translation_test ${CMAKE_CURRENT_LIST_DIR}/translation_test.cpp)
+norvane_ui_test(accessibility_test ${CMAKE_CURRENT_LIST_DIR}/accessibility_test.cpp)
+# Switches accessibility on as a screen reader's bridge would (qt6-base-private-dev).
+target_link_libraries(accessibility_test PRIVATE Qt6::GuiPrivate)
 
 find_program(NORVANE_XVFB_RUN xvfb-run)
 find_program(NORVANE_XWININFO xwininfo)

@@ -68,6 +68,19 @@ public:
         QTest::mouseRelease(window->windowHandle(), button, {}, point);
     }
 
+    // Makes the window the active one, as a player's click on it would: only then does it take
+    // keys and send focus events.
+    void Activate() const {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get())) {
+            qFatal("the window never became active");
+        }
+    }
+    // A key pressed and released, through the window system to whatever has the focus.
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        QTest::keyClick(window->windowHandle(), Qt::Key(key), modifiers);
+    }
+
     CountingBeeper beeper;
     std::unique_ptr<MainWindow> window;
 };

@@ -1,0 +1,87 @@
+#include "keyboard.h"
+
+namespace norvane::ui {
+namespace {
+
+constexpr int BoardSide = 9;
+
+// The cell next to `cell` in the direction of an arrow key, or NoIndex at the board's edge.
+int NeighbourCell(int cell, int key) {
+    const int row = cell / BoardSide;
+    const int column = cell % BoardSide;
+    switch (key) {
+    case Qt::Key_Left:
+        return column > 0 ? cell - 1 : NoIndex;
+    case Qt::Key_Right:
+        return column < BoardSide - 1 ? cell + 1 : NoIndex;
+    case Qt::Key_Up:
+        return row > 0 ? cell - BoardSide : NoIndex;
+    case Qt::Key_Down:
+        return row < BoardSide - 1 ? cell + BoardSide : NoIndex;
+    default:
+        return NoIndex;
+    }
+}
+
+bool IsArrow(int key) {
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+bool IsActivation(int key) {
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+KeyAction PressAndClick(int tile) {
+    KeyAction action;
+    action.events = {Event::PressTile(tile), Event::ClickTile(tile)};
+    return action;
+}
+
+} // namespace
+
+std::optional<KeyAction> KeyActionFor(const ControlDesign& box, int key,
+                                      Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+    // The keypad flag comes with the keypad's digits, Enter and (without Num Lock) arrows.
+    if ((modifiers & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) != Qt::NoModifier) {
+        return std::nullopt;
+    }
+    const bool onBoard = box.role == Role::Cell || box.role == Role::Overlay;
+    if (!onBoard && box.role != Role::PaletteTile) {
+        return std::nullopt;
+    }
+
+    if (IsArrow(key)) {
+        KeyAction action; // at an edge the key is taken and the focus stays
+        if (onBoard) {
+            action.focusRole = Role::Cell;
+            action.focusIndex = NeighbourCell(box.index, key);
+        } else if (key == Qt::Key_Left || key == Qt::Key_Right) {
+            const int next = box.index + (key == Qt::Key_Left ? -1 : 1);
+            action.focusRole = Role::PaletteTile;
+            action.focusIndex = next >= 0 && next <= SelectionTile ? next : NoIndex;
+        } else {
+            return std::nullopt; // Up and Down mean nothing on the palette
+        }
+        return action;
+    }
+
+    if (autoRepeat) {
+        return IsActivation(key) || (key >= Qt::Key_1 && key <= Qt::Key_9)
+                   ? std::optional<KeyAction>(KeyAction{})
+                   : std::nullopt;
+    }
+    if (key >= Qt::Key_1 && key <= Qt::Key_9) {
+        return PressAndClick(key - Qt::Key_1);
+    }
+    if (IsActivation(key)) {
+        if (onBoard) {
+            KeyAction action;
+            action.events = {Event::ClickCell(box.index)};
+            return action;
+        }
+        return PressAndClick(box.index);
+    }
+    return std::nullopt;
+}
+
+} // namespace norvane::ui
