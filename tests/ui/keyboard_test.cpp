@@ -19,6 +19,14 @@ int SolutionTile(int cell) {
 bool IsGiven(int cell) {
     return Problems[0].givens[cell] != 0;
 }
+// The first cell of problem 1 that starts empty, or given.
+int FirstCell(bool given) {
+    int cell = 0;
+    while (IsGiven(cell) != given) {
+        ++cell;
+    }
+    return cell;
+}
 int DigitKey(int tile) {
     return Qt::Key_1 + tile;
 }
@@ -202,14 +210,8 @@ private slots:
         QTest::addColumn<int>("cell");
         QTest::addColumn<int>("tile"); // -1: no tile chosen
         QTest::addColumn<int>("key");
-        int empty = 0;
-        while (IsGiven(empty)) {
-            ++empty;
-        }
-        int given = 0;
-        while (!IsGiven(given)) {
-            ++given;
-        }
+        const int empty = FirstCell(false);
+        const int given = FirstCell(true);
         const int wrong = (SolutionTile(empty) + 1) % 9;
         QTest::newRow("wrong kanji, Enter") << empty << wrong << int(Qt::Key_Return);
         QTest::newRow("wrong kanji, Space") << empty << wrong << int(Qt::Key_Space);
@@ -236,10 +238,7 @@ private slots:
     // A held Enter counts one mistake, not one per repeat; ten presses end the attempt.
     void tenMistakesByKey() {
         SetUp();
-        int given = 0;
-        while (!IsGiven(given)) {
-            ++given;
-        }
+        const int given = FirstCell(true);
         FocusOn("Picture1", given);
         QWindow* window = w->window->windowHandle();
         for (int repeat = 0; repeat < 6; ++repeat) {
@@ -334,14 +333,8 @@ private slots:
         QTest::addColumn<bool>("setUp");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("index");
-        int empty = 0;
-        while (IsGiven(empty)) {
-            ++empty;
-        }
-        int given = 0;
-        while (!IsGiven(given)) {
-            ++given;
-        }
+        const int empty = FirstCell(false);
+        const int given = FirstCell(true);
         QTest::newRow("grey empty cell") << true << QStringLiteral("Picture1") << empty;
         QTest::newRow("kanji cell") << true << QStringLiteral("Picture1") << given;
         QTest::newRow("kanji tile") << true << QStringLiteral("Picture2") << 4;
