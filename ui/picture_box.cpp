@@ -1,8 +1,11 @@
 #include "picture_box.h"
 
+#include "norvane/assets.h"
+
 #include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 namespace norvane::ui {
 
@@ -43,9 +46,16 @@ void PictureBox::paintEvent(QPaintEvent*) {
     const QRect interior = Interior();
     p.fillRect(interior, Background());
     if (!m_image.isNull()) {
-        // Unscaled from the top-left, cut at the interior's edges: only that part is drawn.
-        p.drawImage(interior.topLeft(), m_image,
-                    QRect(QPoint(0, 0), interior.size()).intersected(m_image.rect()));
+        // Unscaled from the top-left, cut at the interior's edges: only that part is drawn. On a
+        // high-density screen the picture's drawing for that density takes its place; it carries
+        // the screen's pixel ratio, so it covers the same logical area, and the same part of the
+        // picture shows as at scale 1. A fractional ratio may leave the last device pixel row
+        // half covered: the source rounds up, and the frame drawn next covers any excess.
+        const QImage image = assets::ForDevicePixelRatio(m_image, devicePixelRatioF());
+        const qreal ratio = image.devicePixelRatio();
+        const QRect shown(0, 0, static_cast<int>(std::ceil(interior.width() * ratio)),
+                          static_cast<int>(std::ceil(interior.height() * ratio)));
+        p.drawImage(QPointF(interior.topLeft()), image, shown.intersected(image.rect()));
     }
     // The one-pixel frame as four filled strips: the same pixels as an outlined rectangle with a
     // cosmetic pen, without running the stroker two hundred times per frame.
