@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The benchmark: builds the game, the reference window and the benchmarks optimised (in build/perf
 # unless a build folder is given), then measures on a private X server with a session bus:
-# start-up time and peak memory against the reference, wake-ups while waiting, the area repainted
-# per clock tick, click-to-screen latency over a whole game, and the rules' micro-benchmarks.
+# start-up time and peak memory against the reference (at scale 1 and at QT_SCALE_FACTOR=2),
+# wake-ups while waiting, the area repainted per clock tick, click-to-screen latency over a whole
+# game, and the rules' micro-benchmarks.
 # Takes about two minutes once built; run it on a quiet machine. bench/README.md explains the figures.
 # Usage: bench/run.sh [--quick] [BUILD_DIR]   (--quick: one short run of each, to see they work)
 set -euo pipefail
@@ -43,9 +44,18 @@ command -v dbus-run-session >/dev/null && session=(dbus-run-session --)
 run_x() {
     xvfb-run -a -s "-screen 0 1280x1024x24" "${session[@]}" "$@" 2> >(grep -v '^dbus-daemon' >&2)
 }
+# A screen that holds the window at twice the scale (1362 x 1338 at 166,186), as a 200 % desktop
+# would show it: the benchmark waits for every pixel of the window to be drawn.
+run_x_2x() {
+    QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 2560x1600x24" "${session[@]}" "$@" \
+        2> >(grep -v '^dbus-daemon' >&2)
+}
 
 echo "== start-up and peak memory, game against the reference"
 run_x "$bench" startup "$game" "$reference" "${startup[@]}"
+echo
+echo "== start-up and peak memory at QT_SCALE_FACTOR=2, game against the reference at the same scale"
+run_x_2x "$bench" startup "$game" "$reference" "${startup[@]}"
 echo
 echo "== waiting: wake-ups per second and what the clock repaints"
 run_x "$bench" idle "$game" "$reference" "${idle[@]}"

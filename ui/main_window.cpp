@@ -7,6 +7,7 @@
 #include "light_theme.h"
 #include "norvane/assets.h"
 #include "picture_box.h"
+#include "placement.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -53,10 +54,11 @@ void MainWindow::Build(const FormDesign& design) {
     setObjectName(FromUtf8(design.name));
     setWindowTitle(FromUtf8(design.caption));
     // The design's size is the client area, so that every control shows in full whatever the
-    // title bar and frame take. Where the platform lets a window choose its place, it opens there.
+    // title bar and frame take. Where the platform lets a window choose its place, it opens there,
+    // or as near as keeps it wholly on the screen.
     const QRect frame = ToPixels(design.rect);
     setFixedSize(frame.size());
-    move(frame.topLeft());
+    PlaceOnScreen(this, frame.topLeft());
 
     // Created from the bottom of the stacking order up: Qt stacks a later sibling over an earlier
     // one, and an overlay's cell (the row after it) exists before the overlay.

@@ -1,10 +1,13 @@
 #include "picture_box.h"
 
+#include "norvane/assets.h"
+
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace norvane::ui {
 namespace {
@@ -56,9 +59,16 @@ void PictureBox::paintEvent(QPaintEvent*) {
     const QRect interior = Interior();
     p.fillRect(interior, Background());
     if (!m_image.isNull()) {
-        // Unscaled from the top-left, cut at the interior's edges: only that part is drawn.
-        p.drawImage(interior.topLeft(), m_image,
-                    QRect(QPoint(0, 0), interior.size()).intersected(m_image.rect()));
+        // Unscaled from the top-left, cut at the interior's edges: only that part is drawn. On a
+        // high-density screen the picture's drawing for that density takes its place; it carries
+        // the screen's pixel ratio, so it covers the same logical area, and the same part of the
+        // picture shows as at scale 1. A fractional ratio may leave the last device pixel row
+        // half covered: the source rounds up, and the frame drawn next covers any excess.
+        const QImage image = assets::ForDevicePixelRatio(m_image, devicePixelRatioF());
+        const qreal ratio = image.devicePixelRatio();
+        const QRect shown(0, 0, static_cast<int>(std::ceil(interior.width() * ratio)),
+                          static_cast<int>(std::ceil(interior.height() * ratio)));
+        p.drawImage(QPointF(interior.topLeft()), image, shown.intersected(image.rect()));
     }
     if (ShowsFocusRing()) {
         DrawFocusRing(p, interior);

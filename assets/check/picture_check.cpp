@@ -24,6 +24,10 @@ constexpr int MaxCentringError = 2;
 // A brush is solid black inside a stroke and grey only along its edges.
 constexpr int MinBlackPixels = 40;
 constexpr int MinEdgePixels = 40;
+// A larger drawing reduced to scale 1 differs visibly from the scale-1 drawing in at most this
+// share of the pixels: where the antialiased edges of the two grids fall differently, not where a
+// stroke moved.
+constexpr double MaxScaledDifferenceShare = 0.01;
 
 struct PngHeader {
     int width = 0;
@@ -106,15 +110,18 @@ int CountVisiblyDifferentPixels(const QImage& a, const QImage& b) {
     return count;
 }
 
-QStringList KanjiImageFaults(const QImage& image) {
+QStringList KanjiImageFaults(const QImage& image, int scale) {
+    const int side = KanjiSide * scale;
+    const int margin = KanjiMargin * scale;
+    const int boxSide = GlyphBoxSide * scale;
     if (image.isNull()) {
         return {QStringLiteral("the image is missing or could not be decoded")};
     }
-    if (image.width() != KanjiSide || image.height() != KanjiSide) {
+    if (image.width() != side || image.height() != side) {
         return {QStringLiteral("size is %1 x %2, expected %3 x %3")
                     .arg(image.width())
                     .arg(image.height())
-                    .arg(KanjiSide)};
+                    .arg(side)};
     }
     QStringList faults;
     if (image.hasAlphaChannel()) {
@@ -126,8 +133,8 @@ QStringList KanjiImageFaults(const QImage& image) {
     double darkness = 0;
     int black = 0;
     int edge = 0;
-    for (int y = 0; y < KanjiSide; ++y) {
-        for (int x = 0; x < KanjiSide; ++x) {
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
             const QRgb p = image.pixel(x, y);
             const int v = qRed(p);
             if (qGreen(p) != v || qBlue(p) != v) {
@@ -143,8 +150,8 @@ QStringList KanjiImageFaults(const QImage& image) {
             if (v == 255) {
                 continue;
             }
-            const bool inBox = x >= KanjiMargin && x < KanjiMargin + GlyphBoxSide &&
-                               y >= KanjiMargin && y < KanjiMargin + GlyphBoxSide;
+            const bool inBox =
+                x >= margin && x < margin + boxSide && y >= margin && y < margin + boxSide;
             if (!inBox) {
                 faults << QStringLiteral("pixel %1 lies in the white margin but has level %2")
                               .arg(Pixel(x, y))
@@ -170,30 +177,32 @@ QStringList KanjiImageFaults(const QImage& image) {
         return faults;
     }
 
-    const double share = darkness / (GlyphBoxSide * GlyphBoxSide);
+    const double share = darkness / (boxSide * boxSide);
     if (share < MinInkShare || share > MaxInkShare) {
         faults << QStringLiteral("ink covers %1 % of the glyph box, expected %2 % to %3 %")
                       .arg(share * 100, 0, 'f', 1)
                       .arg(MinInkShare * 100)
                       .arg(MaxInkShare * 100);
     }
-    if (black < MinBlackPixels) {
+    // Stroke interiors grow with the area, edges with the length of the outline.
+    if (black < MinBlackPixels * scale * scale) {
         faults << QStringLiteral("only %1 black pixels: the strokes are not black").arg(black);
     }
-    if (edge < MinEdgePixels) {
+    if (edge < MinEdgePixels * scale) {
         faults << QStringLiteral("only %1 grey pixels: the edges are not antialiased").arg(edge);
     }
-    if (std::max(ink.width(), ink.height()) < MinGlyphSpan) {
+    if (std::max(ink.width(), ink.height()) < boxSide - (GlyphBoxSide - MinGlyphSpan)) {
         faults << QStringLiteral("glyph spans only %1 x %2 pixels of the %3 x %3 box")
                       .arg(ink.width())
                       .arg(ink.height())
-                      .arg(GlyphBoxSide);
+                      .arg(boxSide);
     }
-    const int left = ink.left() - KanjiMargin;
-    const int right = KanjiMargin + GlyphBoxSide - 1 - ink.right();
-    const int top = ink.top() - KanjiMargin;
-    const int bottom = KanjiMargin + GlyphBoxSide - 1 - ink.bottom();
-    if (std::abs(left - right) > MaxCentringError || std::abs(top - bottom) > MaxCentringError) {
+    const int left = ink.left() - margin;
+    const int right = margin + boxSide - 1 - ink.right();
+    const int top = ink.top() - margin;
+    const int bottom = margin + boxSide - 1 - ink.bottom();
+    const int maxError = MaxCentringError * scale;
+    if (std::abs(left - right) > maxError || std::abs(top - bottom) > maxError) {
         faults << QStringLiteral("glyph is off centre: free space left %1, right %2, top %3, "
                                  "bottom %4")
                       .arg(left)
@@ -204,13 +213,16 @@ QStringList KanjiImageFaults(const QImage& image) {
     return faults;
 }
 
-QStringList KanjiPngFaults(const QByteArray& png) {
-    QStringList faults = RgbPngFaults(png, KanjiSide, KanjiSide, "kanji tile");
-    faults << KanjiImageFaults(QImage::fromData(png, "PNG"));
+QStringList KanjiPngFaults(const QByteArray& png, int scale) {
+    QStringList faults =
+        RgbPngFaults(png, KanjiSide * scale, KanjiSide * scale, "kanji tile");
+    faults << KanjiImageFaults(QImage::fromData(png, "PNG"), scale);
     return faults;
 }
 
-QStringList KanjiSetFaults(std::span<const QImage> bank1, std::span<const QImage> bank2) {
+QStringList KanjiSetFaults(std::span<const QImage> bank1, std::span<const QImage> bank2,
+                           int scale) {
+    const int required = VisibleDifferencePixels * scale * scale;
     struct Tile {
         QString name;
         const QImage* image;
@@ -226,29 +238,31 @@ QStringList KanjiSetFaults(std::span<const QImage> bank1, std::span<const QImage
     for (qsizetype i = 0; i < tiles.size(); ++i) {
         for (qsizetype j = i + 1; j < tiles.size(); ++j) {
             const int different = CountVisiblyDifferentPixels(*tiles[i].image, *tiles[j].image);
-            if (different < VisibleDifferencePixels) {
+            if (different < required) {
                 faults << QStringLiteral("%1 and %2 differ visibly in only %3 pixels, expected at "
                                          "least %4")
                               .arg(tiles[i].name, tiles[j].name)
                               .arg(different)
-                              .arg(VisibleDifferencePixels);
+                              .arg(required);
             }
         }
     }
     return faults;
 }
 
-QStringList CoverImageFaults(const QImage& image) {
+QStringList CoverImageFaults(const QImage& image, int scale) {
     if (image.isNull()) {
         return {QStringLiteral("the cover is missing or could not be decoded")};
     }
-    if (image.width() != CoverWidth || image.height() != CoverHeight) {
+    if (image.width() != CoverWidth * scale || image.height() != CoverHeight * scale) {
         return {QStringLiteral("cover size is %1 x %2, expected %3 x %4")
                     .arg(image.width())
                     .arg(image.height())
-                    .arg(CoverWidth)
-                    .arg(CoverHeight)};
+                    .arg(CoverWidth * scale)
+                    .arg(CoverHeight * scale)};
     }
+    const int shownWidth = CoverShownWidth * scale;
+    const int shownHeight = CoverShownHeight * scale;
     QStringList faults;
     if (image.hasAlphaChannel()) {
         faults << QStringLiteral("the cover has an alpha channel");
@@ -257,8 +271,8 @@ QStringList CoverImageFaults(const QImage& image) {
     // many distinct colours, which rules out a grey or flat-colour picture.
     QSet<QRgb> colours;
     int coloured = 0;
-    for (int y = 0; y < CoverShownHeight; ++y) {
-        for (int x = 0; x < CoverShownWidth; ++x) {
+    for (int y = 0; y < shownHeight; ++y) {
+        for (int x = 0; x < shownWidth; ++x) {
             const QRgb p = image.pixel(x, y);
             colours.insert(p & 0xFFFFFF);
             const int spread =
@@ -268,7 +282,7 @@ QStringList CoverImageFaults(const QImage& image) {
             }
         }
     }
-    const int shown = CoverShownWidth * CoverShownHeight;
+    const int shown = shownWidth * shownHeight;
     if (coloured < shown / 4) {
         faults << QStringLiteral("only %1 of %2 shown cover pixels are coloured")
                       .arg(coloured)
@@ -281,10 +295,37 @@ QStringList CoverImageFaults(const QImage& image) {
     return faults;
 }
 
-QStringList CoverPngFaults(const QByteArray& png) {
-    QStringList faults = RgbPngFaults(png, CoverWidth, CoverHeight, "cover");
-    faults << CoverImageFaults(QImage::fromData(png, "PNG"));
+QStringList CoverPngFaults(const QByteArray& png, int scale) {
+    QStringList faults = RgbPngFaults(png, CoverWidth * scale, CoverHeight * scale, "cover");
+    faults << CoverImageFaults(QImage::fromData(png, "PNG"), scale);
     return faults;
+}
+
+QStringList ScaledDrawingFaults(const QImage& base, const QImage& larger, int scale) {
+    if (base.isNull() || larger.isNull()) {
+        return {QStringLiteral("a drawing is missing")};
+    }
+    if (larger.size() != base.size() * scale) {
+        return {QStringLiteral("the scale-%1 drawing is %2 x %3, expected %4 x %5")
+                    .arg(scale)
+                    .arg(larger.width())
+                    .arg(larger.height())
+                    .arg(base.width() * scale)
+                    .arg(base.height() * scale)};
+    }
+    const QImage reduced =
+        larger.scaled(base.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(base.format());
+    const int different = CountVisiblyDifferentPixels(base, reduced);
+    const int allowed = static_cast<int>(MaxScaledDifferenceShare * base.width() * base.height());
+    if (different > allowed) {
+        return {QStringLiteral("reduced to scale 1, the scale-%1 drawing differs visibly from the "
+                               "scale-1 drawing in %2 pixels, at most %3 allowed")
+                    .arg(scale)
+                    .arg(different)
+                    .arg(allowed)};
+    }
+    return {};
 }
 
 } // namespace norvane::picture_check

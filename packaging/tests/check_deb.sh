@@ -37,8 +37,11 @@ expected=$(sort <<EOT
 ./usr/share/doc/norvane/font/IPA_Font_License_Agreement_v1.0.txt
 ./usr/share/doc/norvane/font/README.md
 ./usr/share/icons/hicolor/128x128/apps/$app_id.png
+./usr/share/icons/hicolor/128x128@2/apps/$app_id.png
 ./usr/share/icons/hicolor/256x256/apps/$app_id.png
+./usr/share/icons/hicolor/256x256@2/apps/$app_id.png
 ./usr/share/icons/hicolor/48x48/apps/$app_id.png
+./usr/share/icons/hicolor/48x48@2/apps/$app_id.png
 ./usr/share/icons/hicolor/scalable/apps/$app_id.svg
 ./usr/share/metainfo/$app_id.metainfo.xml
 EOT

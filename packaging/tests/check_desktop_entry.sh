@@ -47,10 +47,21 @@ program=$(exec_program "$entry")
 icons=$stage$prefix/share/icons/hicolor
 grep -q SVG <<<"$(file -b "$icons/scalable/apps/$app_id.svg" 2>&1)" ||
     fail "no SVG icon in $icons/scalable/apps"
-for size in 48 128 256; do
-    png=$icons/${size}x$size/apps/$app_id.png
-    grep -q "PNG image data, $size x $size," <<<"$(file -b "$png" 2>&1)" ||
-        fail "$png is not a $size x $size PNG: $(file -b "$png" 2>&1)"
+# Each size, and each again at twice the density in the theme's @2 folder with twice the pixels,
+# so that a desktop at 200 % finds a drawing of the size it shows.
+for folder_and_pixels in 48x48:48 128x128:128 256x256:256 48x48@2:96 128x128@2:256 256x256@2:512; do
+    folder=${folder_and_pixels%%:*} pixels=${folder_and_pixels##*:}
+    png=$icons/$folder/apps/$app_id.png
+    grep -q "PNG image data, $pixels x $pixels," <<<"$(file -b "$png" 2>&1)" ||
+        fail "$png is not a $pixels x $pixels PNG: $(file -b "$png" 2>&1)"
 done
+# The theme must know those folders, or a desktop never looks into them.
+theme_index=/usr/share/icons/hicolor/index.theme
+if [[ -f $theme_index ]]; then
+    for folder in 48x48@2 128x128@2 256x256@2; do
+        grep -q "^\[$folder/apps\]" "$theme_index" ||
+            fail "the hicolor theme has no folder $folder/apps"
+    done
+fi
 
 exit $status

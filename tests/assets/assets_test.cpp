@@ -1,6 +1,7 @@
-// The pictures compiled into the program: they are found from this separate executable, every one
-// passes the checks the generator applies, the accessor hands out one cached copy of each, and the
-// checks themselves catch the faults they are there for.
+// The pictures compiled into the program: the committed files and the copies the program carries
+// pass the checks the generator applies at every scale, the accessor hands out one cached copy of
+// each and the right drawing for each device pixel ratio, and the checks themselves catch the
+// faults they are there for.
 #include "norvane/assets.h"
 #include "norvane/picture_files.h"
 #include "picture_check.h"
@@ -9,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImageWriter>
+#include <QPainter>
 #include <QTest>
 #include <algorithm>
 #include <array>
@@ -21,12 +23,29 @@ namespace files = picture_files;
 
 namespace {
 
-QByteArray EmbeddedFile(const QString& name) {
-    QFile file(QString::fromLatin1(files::ResourcePrefix) + name);
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
     return file.readAll();
+}
+
+// The larger drawings as the program carries them.
+QByteArray EmbeddedFile(const QString& name) {
+    return ReadAll(QString::fromLatin1(files::ResourcePrefix) + name);
+}
+
+// Every drawing as committed; the program carries the design's drawings as pixels only.
+QByteArray CommittedFile(const QString& name) {
+    return ReadAll(QStringLiteral(NORVANE_PICTURE_DIR "/") + name);
+}
+
+// A PNG file decoded as the drawing for `scale` device pixels to the pixel.
+QImage Decoded(const QByteArray& png, int scale) {
+    QImage image = QImage::fromData(png, "PNG");
+    image.setDevicePixelRatio(scale);
+    return image;
 }
 
 QByteArray EncodePng(const QImage& image) {
@@ -66,11 +85,16 @@ class AssetsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void embedsExactlyTheNineteenPictures() {
-        QStringList expected{files::CoverFileName()};
-        for (int bank = 1; bank <= files::BankCount; ++bank) {
-            for (int index = 0; index < files::KanjiPerBank; ++index) {
-                expected << files::KanjiFileName(bank, index);
+    // The larger drawings are there as PNG files; the design's drawings are not, the program
+    // has their pixels.
+    void embedsExactlyTheLargerDrawings() {
+        QStringList expected;
+        for (const int scale : {2, 3}) {
+            expected << files::CoverFileName(scale);
+            for (int bank = 1; bank <= files::BankCount; ++bank) {
+                for (int index = 0; index < files::KanjiPerBank; ++index) {
+                    expected << files::KanjiFileName(bank, index, scale);
+                }
             }
         }
         QStringList found;
@@ -86,9 +110,13 @@ private slots:
     void kanjiTile_data() {
         QTest::addColumn<int>("bank");
         QTest::addColumn<int>("index");
-        for (int bank = 1; bank <= files::BankCount; ++bank) {
-            for (int index = 0; index < files::KanjiPerBank; ++index) {
-                QTest::addRow("bank %d index %d", bank, index) << bank << index;
+        QTest::addColumn<int>("scale");
+        for (const int scale : check::Scales) {
+            for (int bank = 1; bank <= files::BankCount; ++bank) {
+                for (int index = 0; index < files::KanjiPerBank; ++index) {
+                    QTest::addRow("bank %d index %d at %dx", bank, index, scale)
+                        << bank << index << scale;
+                }
             }
         }
     }
@@ -96,36 +124,120 @@ private slots:
     void kanjiTile() {
         QFETCH(int, bank);
         QFETCH(int, index);
-        const QByteArray png = EmbeddedFile(files::KanjiFileName(bank, index));
-        QCOMPARE(check::KanjiPngFaults(png), QStringList());
+        QFETCH(int, scale);
+        const QByteArray png = CommittedFile(files::KanjiFileName(bank, index, scale));
+        QCOMPARE(check::KanjiPngFaults(png, scale), QStringList());
 
-        const QImage& image = assets::KanjiImage(bank, index);
-        QCOMPARE(check::KanjiImageFaults(image), QStringList());
-        QCOMPARE(image, QImage::fromData(png, "PNG"));
-        // Decoded once: every call hands out the same image.
-        QCOMPARE(&assets::KanjiImage(bank, index), &image);
+        const QImage& base = assets::KanjiImage(bank, index);
+        const QImage image = assets::ForDevicePixelRatio(base, scale);
+        QCOMPARE(check::KanjiImageFaults(image, scale), QStringList());
+        QCOMPARE(image, Decoded(png, scale)); // pixels and device pixel ratio
+        if (scale == 1) {
+            // Decoded once: every call hands out the same image.
+            QCOMPARE(&assets::KanjiImage(bank, index), &base);
+            QCOMPARE(image.cacheKey(), base.cacheKey());
+        } else {
+            QCOMPARE(EmbeddedFile(files::KanjiFileName(bank, index, scale)), png);
+            QCOMPARE(check::ScaledDrawingFaults(base, image, scale), QStringList());
+            QCOMPARE(assets::ForDevicePixelRatio(base, scale).cacheKey(), image.cacheKey());
+        }
+    }
+
+    void kanjiTilesAreAllVisiblyDifferent_data() {
+        QTest::addColumn<int>("scale");
+        for (const int scale : check::Scales) {
+            QTest::addRow("%dx", scale) << scale;
+        }
     }
 
     void kanjiTilesAreAllVisiblyDifferent() {
+        QFETCH(int, scale);
         std::array<QImage, files::KanjiPerBank> bank1;
         std::array<QImage, files::KanjiPerBank> bank2;
         for (int index = 0; index < files::KanjiPerBank; ++index) {
-            bank1[index] = assets::KanjiImage(1, index);
-            bank2[index] = assets::KanjiImage(2, index);
+            bank1[index] = assets::ForDevicePixelRatio(assets::KanjiImage(1, index), scale);
+            bank2[index] = assets::ForDevicePixelRatio(assets::KanjiImage(2, index), scale);
         }
-        QCOMPARE(check::KanjiSetFaults(bank1, bank2), QStringList());
+        QCOMPARE(check::KanjiSetFaults(bank1, bank2, scale), QStringList());
         // Both problems show 而 (problem 1 index 1, problem 2 index 2): two separate drawings,
         // not one picture used twice.
         QVERIFY(check::CountVisiblyDifferentPixels(bank1[1], bank2[2]) >=
-                check::VisibleDifferencePixels);
+                check::VisibleDifferencePixels * scale * scale);
+    }
+
+    void cover_data() {
+        QTest::addColumn<int>("scale");
+        for (const int scale : check::Scales) {
+            QTest::addRow("%dx", scale) << scale;
+        }
     }
 
     void cover() {
-        const QByteArray png = EmbeddedFile(files::CoverFileName());
-        QCOMPARE(check::CoverPngFaults(png), QStringList());
-        const QImage& image = assets::CoverImage();
-        QCOMPARE(image, QImage::fromData(png, "PNG"));
-        QCOMPARE(&assets::CoverImage(), &image);
+        QFETCH(int, scale);
+        const QByteArray png = CommittedFile(files::CoverFileName(scale));
+        QCOMPARE(check::CoverPngFaults(png, scale), QStringList());
+        const QImage& base = assets::CoverImage();
+        QCOMPARE(&assets::CoverImage(), &base);
+        const QImage image = assets::ForDevicePixelRatio(base, scale);
+        QCOMPARE(image, Decoded(png, scale));
+        if (scale > 1) {
+            QCOMPARE(EmbeddedFile(files::CoverFileName(scale)), png);
+            QCOMPARE(check::ScaledDrawingFaults(base, image, scale), QStringList());
+        }
+    }
+
+    // Between and beyond the drawn scales: the next larger drawing, reduced smoothly (or the
+    // largest, enlarged), at the ratio's size and carrying the ratio, so that it covers the same
+    // logical area as the design's drawing.
+    void fractionalRatio_data() {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<int>("drawing");
+        QTest::newRow("1.25") << qreal(1.25) << 2;
+        QTest::newRow("1.5") << qreal(1.5) << 2;
+        QTest::newRow("1.75") << qreal(1.75) << 2;
+        QTest::newRow("2.5") << qreal(2.5) << 3;
+        QTest::newRow("4") << qreal(4) << 3;
+    }
+
+    void fractionalRatio() {
+        QFETCH(qreal, ratio);
+        QFETCH(int, drawing);
+        for (const QImage* base : {&assets::KanjiImage(1, 0), &assets::KanjiImage(2, 8),
+                                   &assets::CoverImage()}) {
+            const QImage image = assets::ForDevicePixelRatio(*base, ratio);
+            const QSize size(qRound(base->width() * ratio), qRound(base->height() * ratio));
+            QCOMPARE(image.size(), size);
+            QCOMPARE(image.devicePixelRatio(), ratio);
+            const QImage expected =
+                assets::ForDevicePixelRatio(*base, drawing)
+                    .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            QCOMPARE(check::CountVisiblyDifferentPixels(image, expected), 0);
+            // Not the design's drawing enlarged.
+            const QImage enlarged = base->scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            QVERIFY(check::CountVisiblyDifferentPixels(image, enlarged) > 0);
+            // Kept while the ratio stays.
+            QCOMPARE(assets::ForDevicePixelRatio(*base, ratio).cacheKey(), image.cacheKey());
+        }
+    }
+
+    // Only the program's own pictures have larger drawings; anything else is drawn as it is.
+    void otherImagesComeBackAsTheyAre_data() {
+        QTest::addColumn<QImage>("image");
+        QTest::newRow("null") << QImage();
+        QImage copy = assets::KanjiImage(1, 0).copy();
+        QTest::newRow("a copy of a tile") << copy;
+        QImage plain(40, 40, QImage::Format_RGB32);
+        plain.fill(Qt::red);
+        QTest::newRow("another image") << plain;
+    }
+
+    void otherImagesComeBackAsTheyAre() {
+        QFETCH(QImage, image);
+        for (const qreal ratio : {1.0, 1.5, 2.0, 3.0}) {
+            const QImage result = assets::ForDevicePixelRatio(image, ratio);
+            QCOMPARE(result.cacheKey(), image.cacheKey());
+            QCOMPARE(result.devicePixelRatio(), qreal(1));
+        }
     }
 
     void outOfRangeGivesNullImage_data() {
@@ -223,6 +335,74 @@ private slots:
         const QImage good = assets::KanjiImage(1, 0);
         QVERIFY(check::KanjiImageFaults(good).isEmpty());
         const QStringList faults = check::KanjiImageFaults(damage(good));
+        QVERIFY2(AnyContains(faults, fault), qPrintable(faults.join(" / ")));
+    }
+
+    // The larger drawings are held to their own scale: a margin, a size and a stroke count that
+    // would pass at scale 1 do not pass at scale 2.
+    void scaledKanjiCheckCatches_data() {
+        QTest::addColumn<TileDamage>("damage");
+        QTest::addColumn<QString>("fault");
+        const int mid = check::KanjiSide; // the middle of an 80 x 80 tile
+        QTest::newRow("ink in the wider margin") << TileDamage([=](QImage t) {
+            t.setPixel(2 * check::KanjiMargin - 1, mid, qRgb(0, 0, 0));
+            return t;
+        }) << "white margin";
+        QTest::newRow("the design's size")
+            << TileDamage([](QImage t) {
+                   return t.scaled(check::KanjiSide, check::KanjiSide).convertToFormat(t.format());
+               })
+            << "size is";
+        QTest::newRow("off centre by two design pixels") << TileDamage([](QImage t) {
+            QImage moved = t;
+            moved.fill(Qt::white);
+            QPainter(&moved).drawImage(QPoint(-4, -4), t);
+            return moved;
+        }) << "off centre";
+    }
+
+    void scaledKanjiCheckCatches() {
+        QFETCH(TileDamage, damage);
+        QFETCH(QString, fault);
+        const QImage good = assets::ForDevicePixelRatio(assets::KanjiImage(1, 3), 2);
+        QVERIFY(check::KanjiImageFaults(good, 2).isEmpty());
+        const QStringList faults = check::KanjiImageFaults(damage(good), 2);
+        QVERIFY2(AnyContains(faults, fault), qPrintable(faults.join(" / ")));
+    }
+
+    // A larger drawing must show the design's drawing, in the same place.
+    void scaledDrawingCheckCatches_data() {
+        QTest::addColumn<QImage>("base");
+        QTest::addColumn<QImage>("larger");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<QString>("fault");
+        const QImage& tile = assets::KanjiImage(1, 3);
+        const QImage tile2 = assets::ForDevicePixelRatio(tile, 2);
+        QImage moved = tile2;
+        moved.fill(Qt::white);
+        QPainter(&moved).drawImage(QPoint(2, 0), tile2); // one design pixel to the right
+        QTest::newRow("moved by a design pixel") << tile << moved << 2 << "differs visibly";
+        QTest::newRow("another kanji")
+            << tile << assets::ForDevicePixelRatio(assets::KanjiImage(1, 4), 3) << 3
+            << "differs visibly";
+        QTest::newRow("the other drawing of the same kanji")
+            << assets::KanjiImage(1, 1) << assets::ForDevicePixelRatio(assets::KanjiImage(2, 2), 2)
+            << 2 << "differs visibly";
+        QTest::newRow("the design's drawing enlarged to the wrong scale")
+            << tile << tile2 << 3 << "expected 120 x 120";
+        const QImage& cover = assets::CoverImage();
+        QImage cropped = assets::ForDevicePixelRatio(cover, 2)
+                             .copy(4, 4, check::CoverWidth * 2, check::CoverHeight * 2);
+        QTest::newRow("cover cut two design pixels further in")
+            << cover << cropped << 2 << "differs visibly";
+    }
+
+    void scaledDrawingCheckCatches() {
+        QFETCH(QImage, base);
+        QFETCH(QImage, larger);
+        QFETCH(int, scale);
+        QFETCH(QString, fault);
+        const QStringList faults = check::ScaledDrawingFaults(base, larger, scale);
         QVERIFY2(AnyContains(faults, fault), qPrintable(faults.join(" / ")));
     }
 

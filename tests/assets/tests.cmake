@@ -1,10 +1,13 @@
-# The embedded pictures: every property they must have, checked on the copies compiled into the
-# program, through the same checks the generator applies before it writes them.
+# The pictures: every property they must have, checked on the committed files and on the copies
+# compiled into the program, through the same checks the generator applies before it writes them.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 
 add_executable(assets_tests ${CMAKE_CURRENT_LIST_DIR}/assets_test.cpp)
 target_link_libraries(assets_tests PRIVATE
     norvane_assets norvane_picture_check Qt6::Test norvane_warnings)
+# The design's drawings are in the program only as pixels; the test reads their files here.
+target_compile_definitions(assets_tests PRIVATE
+    NORVANE_PICTURE_DIR="${PROJECT_SOURCE_DIR}/assets/pictures")
 add_test(NAME assets_tests COMMAND assets_tests)
 set_tests_properties(assets_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C")
 

@@ -40,6 +40,36 @@ norvane_ui_test(accessibility_test ${CMAKE_CURRENT_LIST_DIR}/accessibility_test.
 # Switches accessibility on as a screen reader's bridge would (qt6-base-private-dev).
 target_link_libraries(accessibility_test PRIVATE Qt6::GuiPrivate)
 
+norvane_ui_test(placement_test ${CMAKE_CURRENT_LIST_DIR}/placement_test.cpp)
+
+# The window at several display scales. The run registered with the others is the one at ratio 1;
+# the scaled runs replace the pinned scale with their own, on a configured screen (the offscreen
+# platform's own is 800 x 800): 1920 x 1080 at 1.5, where the window must move up to fit, and
+# 3840 x 2160 at 2, where it opens at the design position, and at 3, where it must move again. One
+# run has two screens of ratio 1 and 2 to move the window between. The platform and the scale must be in the environment before the
+# application starts, hence a run each.
+norvane_ui_test(scale_test ${CMAKE_CURRENT_LIST_DIR}/scale_test.cpp)
+target_link_libraries(scale_test PRIVATE norvane_picture_check)
+set_property(TEST ui.scale_test APPEND PROPERTY ENVIRONMENT NORVANE_TEST_RATIO=1)
+set(norvane_scaled_environment ${norvane_ui_test_environment})
+list(FILTER norvane_scaled_environment EXCLUDE
+     REGEX "^(QT_QPA_PLATFORM|QT_SCALE_FACTOR|QT_ENABLE_HIGHDPI_SCALING)=")
+list(APPEND norvane_scaled_environment QT_ENABLE_HIGHDPI_SCALING=1)
+set(norvane_screens ${CMAKE_CURRENT_LIST_DIR}/screens)
+foreach(run "1.5;full_hd;1.5" "2;uhd;2" "3;uhd;3" "1;two_densities;1")
+    list(GET run 0 scale)
+    list(GET run 1 screens)
+    list(GET run 2 ratio)
+    set(name ui.scale_test.${screens}_${scale})
+    add_test(NAME ${name} COMMAND scale_test)
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "${norvane_scaled_environment};QT_SCALE_FACTOR=${scale};NORVANE_TEST_RATIO=${ratio};QT_QPA_PLATFORM=offscreen:configfile=${norvane_screens}/${screens}.json"
+        ENVIRONMENT_MODIFICATION
+            "QT_QPA_PLATFORMTHEME=unset:;QT_STYLE_OVERRIDE=unset:;QT_SCREEN_SCALE_FACTORS=unset:"
+        LABELS ui
+    )
+endforeach()
+
 find_program(NORVANE_XVFB_RUN xvfb-run)
 find_program(NORVANE_XWININFO xwininfo)
 if(NORVANE_XVFB_RUN AND NORVANE_XWININFO)

@@ -25,7 +25,7 @@ QImage Enlarged(const QImage& image, int zoom) {
 
 QImage MakeContactSheet(const QList<QImage>& bank1, const QList<QImage>& bank2,
                         const QList<QRgb>& tileColours, const QImage& cover,
-                        const QList<QImage>& icons) {
+                        const QList<QImage>& icons, const QList<QImage>& larger) {
     const int tile = check::KanjiSide * TileZoom;
     const int rowWidth = 9 * tile + 8 * Gap;
     const int smallRow = 2 * BoxSide + Gap; // both banks at real size, then doubled
@@ -34,8 +34,15 @@ QImage MakeContactSheet(const QList<QImage>& bank1, const QList<QImage>& bank2,
     for (const QImage& icon : icons) {
         iconHeight = std::max(iconHeight, icon.height());
     }
+    // Each larger scale: its two banks in two rows at real size, its cover beside them.
+    constexpr int TilesPerScale = 18;
+    int largerHeight = 0;
+    for (qsizetype k = 0; k + TilesPerScale < larger.size(); k += TilesPerScale + 1) {
+        largerHeight += std::max(2 * larger[k].height() + Gap, larger[k + TilesPerScale].height()) +
+                        Margin;
+    }
     const int height = Margin + 2 * tile + Gap + Margin + smallRow + Margin + 2 * smallRow +
-                       Margin + std::max(coverHeight, iconHeight) + Margin;
+                       Margin + std::max(coverHeight, iconHeight) + Margin + largerHeight;
 
     QImage sheet(Margin * 2 + rowWidth, height, QImage::Format_RGB32);
     sheet.fill(QColor(0x70, 0x70, 0x70)); // neutral grey, so the white margins of tiles show
@@ -78,6 +85,18 @@ QImage MakeContactSheet(const QList<QImage>& bank1, const QList<QImage>& bank2,
     for (const QImage& icon : icons) {
         painter.drawImage(x, y, icon);
         x += icon.width() + Margin;
+    }
+    y += std::max(coverHeight, iconHeight) + Margin;
+
+    for (qsizetype k = 0; k + TilesPerScale < larger.size(); k += TilesPerScale + 1) {
+        const int side = larger[k].height();
+        for (int i = 0; i < TilesPerScale; ++i) {
+            painter.drawImage(Margin + (i % 9) * (side + Gap), y + (i / 9) * (side + Gap),
+                              larger[k + i]);
+        }
+        const QImage& largeCover = larger[k + TilesPerScale];
+        painter.drawImage(Margin + 9 * (side + Gap) + Margin, y, largeCover);
+        y += std::max(2 * side + Gap, largeCover.height()) + Margin;
     }
     return sheet;
 }

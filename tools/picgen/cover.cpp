@@ -168,13 +168,16 @@ void DrawTitle(QPainter& p, const BrushFace& title) {
     p.fillRect(QRectF(band.left() + 14, band.bottom() + 3, band.width() - 28, 0.8), Gold);
 }
 
-void AddGrain(QImage& image) {
+void AddGrain(QImage& image, int scale) {
     Grain grain;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             // Woven cloth: a faint crosshatch and some noise, stronger on the cloth than on paper
-            // would be, but small enough to leave every drawn edge crisp.
-            const int weave = ((x + y) % 3 == 0 ? -3 : 0) + ((x - y + 300) % 4 == 0 ? 2 : 0);
+            // would be, but small enough to leave every drawn edge crisp. The threads are as wide
+            // as a pixel of the design's drawing at every scale; the noise is per pixel.
+            const int u = x / scale;
+            const int v = y / scale;
+            const int weave = ((u + v) % 3 == 0 ? -3 : 0) + ((u - v + 300) % 4 == 0 ? 2 : 0);
             const int d = weave + grain.Next(7) - 3;
             const QRgb p = image.pixel(x, y);
             image.setPixel(x, y,
@@ -186,12 +189,14 @@ void AddGrain(QImage& image) {
 
 } // namespace
 
-QImage RenderCover(const BrushFace& brush, const BrushFace& title) {
-    QImage large(Width * Oversample, Height * Oversample, QImage::Format_RGB32);
+QImage RenderCover(const BrushFace& brush, const BrushFace& title, int scale) {
+    // Drawn in the design's coordinates at every scale: the composition is the same, only the grid
+    // is finer.
+    QImage large(Width * scale * Oversample, Height * scale * Oversample, QImage::Format_RGB32);
     {
         QPainter p(&large);
         p.setRenderHint(QPainter::Antialiasing);
-        p.scale(Oversample, Oversample);
+        p.scale(Oversample * scale, Oversample * scale);
         DrawCloth(p);
         DrawBinding(p);
         DrawTitleSlip(p, brush);
@@ -200,8 +205,9 @@ QImage RenderCover(const BrushFace& brush, const BrushFace& title) {
         DrawSeal(p, brush);
         DrawTitle(p, title);
     }
-    QImage cover = large.scaled(Width, Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    AddGrain(cover);
+    QImage cover = large.scaled(Width * scale, Height * scale, Qt::IgnoreAspectRatio,
+                                Qt::SmoothTransformation);
+    AddGrain(cover, scale);
     return cover.convertToFormat(QImage::Format_RGB32);
 }
 

@@ -16,18 +16,20 @@ constexpr int Supersample = 16;
 
 // The outline is drawn with a pen this wide (in tile pixels) around it, as ink spreads a little
 // into paper. At 40 pixels the thinnest hairlines of a brush face would otherwise fade to light
-// grey, while a third of a pixel leaves the counters of dense kanji open.
+// grey, while a third of a pixel leaves the counters of dense kanji open. The larger drawings keep
+// the same spread in tile units, so their strokes have the same weight.
 constexpr qreal InkSpread = 0.35;
 
 } // namespace
 
-QImage RenderKanjiTile(const QPainterPath& outline) {
-    constexpr int side = check::KanjiSide;
+QImage RenderKanjiTile(const QPainterPath& outline, int tileScale) {
+    const int side = check::KanjiSide * tileScale;
+    const qreal spread = InkSpread * tileScale;
     const QRectF bounds = outline.boundingRect();
-    // The ink reaches InkSpread / 2 beyond the outline on every side; the scale leaves room for it
-    // so the inked glyph, not the bare outline, fills the box.
+    // The ink reaches the spread / 2 beyond the outline on every side; the scale leaves room for
+    // it so the inked glyph, not the bare outline, fills the box.
     const qreal scale =
-        (check::GlyphBoxSide - InkSpread) / std::max(bounds.width(), bounds.height());
+        (check::GlyphBoxSide - InkSpread) * tileScale / std::max(bounds.width(), bounds.height());
 
     QImage fine(side * Supersample, side * Supersample, QImage::Format_Grayscale8);
     fine.fill(255);
@@ -35,7 +37,7 @@ QImage RenderKanjiTile(const QPainterPath& outline) {
         QPainter painter(&fine);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(
-            QPen(Qt::black, InkSpread / scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            QPen(Qt::black, spread / scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::black);
         painter.scale(Supersample, Supersample);
         painter.translate(side / 2.0, side / 2.0);

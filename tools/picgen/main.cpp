@@ -47,9 +47,11 @@ const QString DefaultBank2Face =
 const QString DefaultTitleFace =
     QStringLiteral("/usr/share/fonts/opentype/urw-base35/P052-Bold.otf");
 
-// The icon is tile 0 of problem 1 on its palette colour.
+// The icon is tile 0 of problem 1 on its palette colour. 48, 128 and 256 pixels for ordinary
+// screens; 96 and 512 are the 48 and 256 sizes for screens at twice the density (the 256 drawing
+// serves as 128 at twice the density). Beyond that the desktop takes the SVG.
 constexpr int IconTile = 0;
-constexpr int IconSizes[] = {48, 128, 256};
+constexpr int IconSizes[] = {48, 96, 128, 256, 512};
 
 QRgb FromColour(Colour c) {
     return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
@@ -91,22 +93,28 @@ void WriteAll(const Outputs& outputs) {
     }
 }
 
-QList<QImage> DrawBank(const picgen::BrushFace& face, const char32_t* kanji, int bank,
-                       const QString& pictureDir, Outputs& outputs, QStringList& faults) {
+// One bank at one scale, as decoded from the PNG files written. A larger drawing is also checked
+// against the design's drawing in `base`.
+QList<QImage> DrawBank(const picgen::BrushFace& face, const char32_t* kanji, int bank, int scale,
+                       const QList<QImage>& base, const QString& pictureDir, Outputs& outputs,
+                       QStringList& faults) {
     QList<QImage> tiles;
     for (int index = 0; index < files::KanjiPerBank; ++index) {
-        const QImage tile = picgen::RenderKanjiTile(face.Outline(kanji[index]));
+        const QImage tile = picgen::RenderKanjiTile(face.Outline(kanji[index]), scale);
         const QByteArray png = EncodePng(tile);
         const char32_t k = kanji[index];
-        AddFaults(faults,
-                  QStringLiteral("%1 (bank %2 index %3)")
-                      .arg(QString::fromUcs4(&k, 1))
-                      .arg(bank)
-                      .arg(index),
-                  check::KanjiPngFaults(png));
+        const QString what = QStringLiteral("%1 (bank %2 index %3, scale %4)")
+                                 .arg(QString::fromUcs4(&k, 1))
+                                 .arg(bank)
+                                 .arg(index)
+                                 .arg(scale);
+        AddFaults(faults, what, check::KanjiPngFaults(png, scale));
         tiles.append(QImage::fromData(png, "PNG"));
+        if (scale > 1) {
+            AddFaults(faults, what, check::ScaledDrawingFaults(base.value(index), tiles.back(), scale));
+        }
         if (!pictureDir.isEmpty()) {
-            outputs[pictureDir + u'/' + files::KanjiFileName(bank, index)] = png;
+            outputs[pictureDir + u'/' + files::KanjiFileName(bank, index, scale)] = png;
         }
     }
     return tiles;
@@ -125,14 +133,34 @@ int Run(const QCommandLineParser& args) {
     Outputs outputs;
     QStringList faults;
 
-    const QList<QImage> bank1 = DrawBank(bank1Face, Bank1Kanji, 1, pictureDir, outputs, faults);
-    const QList<QImage> bank2 = DrawBank(bank2Face, Bank2Kanji, 2, pictureDir, outputs, faults);
-    AddFaults(faults, QStringLiteral("the kanji tiles"), check::KanjiSetFaults(bank1, bank2));
+    // Scale 1 first: the larger drawings are checked against it.
+    QList<QImage> bank1;
+    QList<QImage> bank2;
+    QImage cover;
+    QList<QImage> larger; // the larger tiles and covers, for the contact sheet
+    for (const int scale : check::Scales) {
+        const QList<QImage> tiles1 =
+            DrawBank(bank1Face, Bank1Kanji, 1, scale, bank1, pictureDir, outputs, faults);
+        const QList<QImage> tiles2 =
+            DrawBank(bank2Face, Bank2Kanji, 2, scale, bank2, pictureDir, outputs, faults);
+        AddFaults(faults, QStringLiteral("the kanji tiles at scale %1").arg(scale),
+                  check::KanjiSetFaults(tiles1, tiles2, scale));
 
-    const QByteArray coverPng = EncodePng(picgen::RenderCover(bank1Face, titleFace));
-    AddFaults(faults, QStringLiteral("the cover"), check::CoverPngFaults(coverPng));
-    if (!pictureDir.isEmpty()) {
-        outputs[pictureDir + u'/' + files::CoverFileName()] = coverPng;
+        const QByteArray coverPng = EncodePng(picgen::RenderCover(bank1Face, titleFace, scale));
+        const QString what = QStringLiteral("the cover at scale %1").arg(scale);
+        AddFaults(faults, what, check::CoverPngFaults(coverPng, scale));
+        const QImage drawn = QImage::fromData(coverPng, "PNG");
+        if (!pictureDir.isEmpty()) {
+            outputs[pictureDir + u'/' + files::CoverFileName(scale)] = coverPng;
+        }
+        if (scale == 1) {
+            bank1 = tiles1;
+            bank2 = tiles2;
+            cover = drawn;
+        } else {
+            AddFaults(faults, what, check::ScaledDrawingFaults(cover, drawn, scale));
+            larger << tiles1 << tiles2 << drawn;
+        }
     }
 
     const picgen::IconScene icon = picgen::MakeIconScene(
@@ -156,9 +184,8 @@ int Run(const QCommandLineParser& args) {
         for (const Colour c : PaletteColors) {
             colours.append(FromColour(c));
         }
-        WriteAll(
-            {{sheetPath, EncodePng(picgen::MakeContactSheet(
-                             bank1, bank2, colours, QImage::fromData(coverPng, "PNG"), icons))}});
+        WriteAll({{sheetPath, EncodePng(picgen::MakeContactSheet(bank1, bank2, colours, cover,
+                                                                 icons, larger))}});
     }
     if (!faults.isEmpty()) {
         throw GeneratorError(

@@ -9,21 +9,27 @@ namespace norvane::picture_files {
 inline constexpr int BankCount = 2;    // bank 1 = problem 1, bank 2 = problem 2
 inline constexpr int KanjiPerBank = 9; // one picture per palette tile
 
-// Folder of the pictures, relative to assets/ in the source tree and to the resource root.
-inline constexpr char Folder[] = "pictures";
+// The drawings for screens with two and three device pixels to the pixel are embedded as PNG files
+// under this prefix; the design's drawings are compiled in as pixels (see assets/bake).
 inline constexpr char ResourcePrefix[] = ":/norvane/pictures/";
 
 inline bool IsKanjiSlot(int bank, int index) {
     return bank >= 1 && bank <= BankCount && index >= 0 && index < KanjiPerBank;
 }
 
-// "kanji1_0.png" .. "kanji2_8.png"
-inline QString KanjiFileName(int bank, int index) {
-    return QStringLiteral("kanji%1_%2.png").arg(bank).arg(index);
+// "" for the design's drawing, "@2x" and "@3x" for the larger ones, as the toolkit names them.
+inline QString ScaleSuffix(int scale) {
+    return scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
 }
 
-inline QString CoverFileName() {
-    return QStringLiteral("cover.png");
+// "kanji1_0.png" .. "kanji2_8.png", "kanji1_0@2x.png" ..
+inline QString KanjiFileName(int bank, int index, int scale = 1) {
+    return QStringLiteral("kanji%1_%2%3.png").arg(bank).arg(index).arg(ScaleSuffix(scale));
+}
+
+// "cover.png", "cover@2x.png", "cover@3x.png"
+inline QString CoverFileName(int scale = 1) {
+    return QStringLiteral("cover%1.png").arg(ScaleSuffix(scale));
 }
 
 } // namespace norvane::picture_files

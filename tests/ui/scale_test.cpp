@@ -1,0 +1,255 @@
+// The window on screens of different density: each picture box shows the drawing made for its
+// screen's device pixel ratio, from the top-left of its interior and cropped, so that the same part
+// of the picture shows at every ratio; the window opens wholly on the screen; and moving it to a
+// screen of another density redraws it with that screen's drawings.
+//
+// The build runs this test several times, with QT_SCALE_FACTOR 1, 1.5, 2 and 3 on one 1920 x 1080
+// screen, and once on two screens of ratio 1 and 2 (screens.json). NORVANE_TEST_RATIO is the ratio
+// a run is meant to have, so that a run the environment failed to scale fails instead of passing
+// at ratio 1.
+#include "form_design.h"
+#include "norvane/assets.h"
+#include "picture_check.h"
+#include "placement.h"
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <cmath>
+
+namespace norvane::ui::test {
+namespace {
+
+namespace check = picture_check;
+
+bool IsWhole(qreal ratio) {
+    return ratio == std::floor(ratio);
+}
+
+// The picture a box was given, as the design's drawing; the cover is not a kanji.
+const QImage& DesignDrawing(const PictureBox* box, bool cover) {
+    return cover ? assets::CoverImage()
+                 : assets::KanjiImage(PictureBank(box->Kanji()), PictureIndex(box->Kanji()));
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+} // namespace
+
+class ScaleTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ShownWindow> w;
+    qreal ratio = 1;
+
+    // What `widget`'s rectangle `area` (in the widget's coordinates) shows when the whole window
+    // is drawn as on its screen: one image pixel per device pixel. (Drawn afresh, because the
+    // offscreen platform cuts a grab of its screen at the window's size in logical pixels.) At a
+    // fractional ratio an edge that falls inside a device pixel is rounded as the painter rounds
+    // it, half up.
+    QImage Shown(const QWidget* widget, const QRect& area) const {
+        const QImage window = w->window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint from = widget->mapTo(w->window.get(), area.topLeft());
+        const QPoint to = from + QPoint(area.width(), area.height());
+        const QPoint deviceFrom(qRound(from.x() * ratio), qRound(from.y() * ratio));
+        const QPoint deviceTo(qRound(to.x() * ratio), qRound(to.y() * ratio));
+        return window.copy(QRect(deviceFrom, deviceTo - QPoint(1, 1)));
+    }
+
+    QImage ShownInterior(const PictureBox* box) const { return Shown(box, box->Interior()); }
+
+private slots:
+    void initTestCase() {
+        w = std::make_unique<ShownWindow>();
+        ratio = w->window->devicePixelRatioF();
+        bool ok = false;
+        const qreal expected = qEnvironmentVariable("NORVANE_TEST_RATIO").toDouble(&ok);
+        QVERIFY2(ok, "NORVANE_TEST_RATIO names the ratio this run is meant to have");
+        QCOMPARE(ratio, expected);
+        // Problem 1 on the board, so that cells show pictures.
+        w->Click("Command1");
+        QTRY_COMPARE(w->Text("Text1"), QStringLiteral("1"));
+        QTRY_VERIFY(!w->Box("Picture3", 0)->isVisible());
+    }
+
+    void cleanupTestCase() { w.reset(); }
+
+    // A box of each kind that shows a picture: a board cell holding a given, palette tiles, bank
+    // boxes (9 x 9, so only the picture's corner) and the cover.
+    void boxShowsTheDrawingForItsRatio_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("cover");
+        int given = 0;
+        while (given < CellCount && w->window->State().Picture1[given].picture == Picture::Empty) {
+            ++given;
+        }
+        QTest::newRow("board cell") << "Picture1" << given << false;
+        QTest::newRow("palette tile 0") << "Picture2" << 0 << false;
+        QTest::newRow("palette tile 8") << "Picture2" << 8 << false;
+        QTest::newRow("bank 1 box 0") << "Picture7" << 0 << false;
+        QTest::newRow("bank 2 box 8") << "Picture8" << 8 << false;
+        QTest::newRow("cover") << "Picture4" << NoIndex << true;
+    }
+
+    void boxShowsTheDrawingForItsRatio() {
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        QFETCH(bool, cover);
+        const PictureBox* box = w->Box(qPrintable(name), index);
+        QVERIFY(cover || box->Kanji() != Picture::Empty);
+        const QImage& design = DesignDrawing(box, cover);
+        const QSize interior = box->Interior().size();
+        const QImage shown = ShownInterior(box);
+
+        // From the drawing for this ratio, from its top-left corner: at ratio 1 the design's
+        // drawing itself, at 2 and 3 the drawings made for them, pixel for pixel.
+        const QImage drawing = assets::ForDevicePixelRatio(design, ratio);
+        QCOMPARE(drawing.devicePixelRatio(), ratio);
+        const QImage expected =
+            drawing.copy(QRect(QPoint(0, 0), shown.size())).convertToFormat(QImage::Format_RGB32);
+        if (IsWhole(ratio)) {
+            QCOMPARE(shown.size(), interior * ratio);
+            QCOMPARE(shown, expected);
+            return;
+        }
+        // At a fractional ratio the next larger drawing, reduced: the painter may blend where a
+        // box's edge falls inside a device pixel, never visibly.
+        QCOMPARE(check::CountVisiblyDifferentPixels(shown, expected), 0);
+        // And not the design's drawing enlarged (a bank box shows only white margin either way).
+        const QImage part = design.copy(QRect(QPoint(0, 0), interior));
+        const QImage enlarged =
+            part.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_RGB32);
+        if (box->width() > 20) {
+            QVERIFY(check::CountVisiblyDifferentPixels(shown, enlarged) > 0);
+            QVERIFY(shown != enlarged);
+        }
+    }
+
+    // The cover box shows the same region of the cover at every ratio: what it shows, reduced to
+    // logical pixels, matches the design's drawing best at its top-left corner, and closely
+    // (a picture scaled to fit, or moved, matches nowhere closely); and the picture reaches every
+    // edge of the interior (no background shows).
+    void coverShowsTheSameRegion() {
+        const PictureBox* box = w->Box("Picture4");
+        const QSize interior = box->Interior().size();
+        QVERIFY(interior.width() <= check::CoverShownWidth);
+        QVERIFY(interior.height() <= check::CoverShownHeight);
+        const QImage shown = ShownInterior(box);
+        const QSize logical(qRound(shown.width() / ratio), qRound(shown.height() / ratio));
+        const QImage reduced =
+            shown.scaled(logical, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage& cover = assets::CoverImage();
+        const int area = logical.width() * logical.height();
+        const auto differenceAt = [&](int dx, int dy) {
+            return check::CountVisiblyDifferentPixels(
+                reduced, cover.copy(QRect(QPoint(dx, dy), logical)));
+        };
+        const int atCorner = differenceAt(0, 0);
+        // Reduced twice at a fractional ratio (2 to 1.5 to 1), thin lines lose some contrast.
+        QVERIFY2(atCorner <= area / 20, qPrintable(QString::number(atCorner)));
+        for (int dy = 0; dy <= 3; ++dy) {
+            for (int dx = 0; dx <= 3; ++dx) {
+                if (dx != 0 || dy != 0) {
+                    QVERIFY2(differenceAt(dx, dy) > atCorner,
+                             qPrintable(QStringLiteral("matches as well %1, %2 further in")
+                                            .arg(dx)
+                                            .arg(dy)));
+                }
+            }
+        }
+        // The last column and row of the interior are the cover's, not the background.
+        const QColor background = box->Background();
+        const QImage right = shown.copy(shown.width() - 1, 0, 1, shown.height());
+        const QImage bottom = shown.copy(0, shown.height() - 1, shown.width(), 1);
+        for (const QImage* edge : {&right, &bottom}) {
+            int backgroundPixels = 0;
+            for (int y = 0; y < edge->height(); ++y) {
+                for (int x = 0; x < edge->width(); ++x) {
+                    backgroundPixels += edge->pixel(x, y) == background.rgb() ? 1 : 0;
+                }
+            }
+            QCOMPARE(backgroundPixels, 0);
+        }
+    }
+
+    // Wholly on the screen, frame included, at the design position wherever that fits; a window
+    // larger than the screen at the screen's top-left corner.
+    void opensOnTheScreen() {
+        const QWidget* window = w->window.get();
+        const QRect available = window->screen()->availableGeometry();
+        const QRect whole = window->frameGeometry();
+        const QString where = QStringLiteral("window %1,%2 %3 x %4 on %5 x %6")
+                                  .arg(whole.x())
+                                  .arg(whole.y())
+                                  .arg(whole.width())
+                                  .arg(whole.height())
+                                  .arg(available.width())
+                                  .arg(available.height());
+        if (whole.width() > available.width() || whole.height() > available.height()) {
+            QVERIFY2(whole.topLeft() == available.topLeft(), qPrintable(where));
+            return;
+        }
+        QVERIFY2(available.contains(whole), qPrintable(where));
+        const QPoint design(Form1Design.rect.left / TwipsPerPixel,
+                            Form1Design.rect.top / TwipsPerPixel);
+        if (available.contains(QRect(design, whole.size()))) {
+            QCOMPARE(window->pos(), design);
+        }
+        // In device pixels too, where the toolkit rounds a fractional ratio.
+        const QRect native(QPoint(qRound(whole.x() * ratio), qRound(whole.y() * ratio)),
+                           QSize(qRound(whole.width() * ratio), qRound(whole.height() * ratio)));
+        const QRect nativeAvailable(available.topLeft() * ratio, available.size() * ratio);
+        QVERIFY2(nativeAvailable.contains(native), qPrintable(where));
+    }
+
+    // Moved to a screen of another density, the window repaints, and draws that screen's
+    // drawings. Only in the run with two screens. (Their ratio is the platform's own, which the
+    // offscreen platform does not apply to the pixels a grab of the screen returns, so what the
+    // tile draws is taken from the tile itself.)
+    void redrawsOnAnotherScreen() {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        if (screens.size() < 2) {
+            QSKIP("one screen in this run");
+        }
+        QWidget* window = w->window.get();
+        PictureBox* tile = w->Box("Picture2", 0);
+        const QImage& design = DesignDrawing(tile, false);
+        PaintCounter paints(tile);
+        QScreen* const first = window->screen();
+        QScreen* const other = screens[0] == first ? screens[1] : screens[0];
+        QVERIFY(other->devicePixelRatio() != first->devicePixelRatio());
+        for (QScreen* screen : {other, first}) {
+            const int before = paints.count;
+            window->move(screen->geometry().topLeft() + QPoint(10, 10));
+            QTRY_COMPARE(window->screen(), screen);
+            const qreal now = screen->devicePixelRatio();
+            QTRY_COMPARE(tile->devicePixelRatioF(), now);
+            QTRY_VERIFY(paints.count > before);
+            const QImage drawn = tile->grab(tile->Interior()).toImage();
+            QCOMPARE(drawn.devicePixelRatio(), now);
+            const QImage expected = assets::ForDevicePixelRatio(design, now)
+                                        .copy(QRect(QPoint(0, 0), drawn.size()))
+                                        .convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(drawn.convertToFormat(QImage::Format_RGB32), expected);
+        }
+    }
+};
+
+} // namespace norvane::ui::test
+
+QTEST_MAIN(norvane::ui::test::ScaleTest)
+#include "scale_test.moc"
