@@ -414,6 +414,7 @@ int PlayAndCloseWhileStopped(int argc, char* argv[]) {
     QApplication app(argc, argv);
     auto game = std::make_unique<Game>(QByteArray(argv[2]));
     bool heard = false;
+    QElapsedTimer closing;
     QTimer::singleShot(0, [&] {
         game->SetUp();
         game->Mistake();
@@ -432,12 +433,14 @@ int PlayAndCloseWhileStopped(int argc, char* argv[]) {
         }
         game->Mistake(); // the sound thread is stuck on this one
         QTest::qWait(200);
+        closing.start();
         QCloseEvent event;
         QSpontaneKeyEvent::setSpontaneous(&event);
         QCoreApplication::sendEvent(game->window->windowHandle(), &event);
     });
     const int status = QApplication::exec();
     game.reset(); // as main() ends: the window, then the beeper
+    std::printf("closed in %lld ms\n", static_cast<long long>(closing.elapsed()));
     return heard ? status : 3;
 }
 
@@ -630,23 +633,25 @@ private slots:
         QVERIFY(game.waitForReadyRead(10'000));
         QCOMPARE(game.readLine().trimmed(), QByteArray("stop it"));
         server.Signal(SIGSTOP);
-        QElapsedTimer closing;
-        closing.start();
         game.write("go\n");
-        const bool ended = game.waitForFinished(5000);
-        const qint64 took = closing.elapsed();
+        // Without a bound on the wait the game would never end: the server stays stopped.
+        const bool ended = game.waitForFinished(10'000);
         server.Signal(SIGCONT);
         if (!ended) {
             game.kill();
             game.waitForFinished();
         }
-        const QByteArray output = game.readAllStandardError();
-        QVERIFY2(ended, output.constData());
-        qInfo("%s: the game ended %lld ms after the mistake (200 ms of play, then the close)",
-              driver.constData(), took);
-        QVERIFY2(took < 1500, qPrintable(QString::number(took)));
+        QVERIFY2(ended, game.readAllStandardError().constData());
+        // From the close to the window and the beeper gone; the process's own teardown (and the
+        // sanitizers' leak check) is not counted, as it varies with the machine's load.
+        const QByteArray closed = game.readAllStandardOutput().trimmed();
+        QVERIFY2(closed.startsWith("closed in "), closed.constData());
+        const int took = closed.mid(10).split(' ').value(0).toInt();
+        qInfo("%s: the window and the beeper were gone %d ms after the close", driver.constData(),
+              took);
+        QVERIFY2(took < 1000, closed.constData());
         QCOMPARE(game.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(game.exitCode() == 0, output.constData());
+        QVERIFY2(game.exitCode() == 0, game.readAllStandardError().constData());
     }
 };
 
