@@ -29,7 +29,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <optional>
+#include <sys/prctl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -113,6 +113,9 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("DISPLAY"));
         m_daemon->setProcessEnvironment(environment);
+        // Should the test itself crash, the daemon ends with it instead of staying behind (killed,
+        // as a stopped daemon would not act on a request to end).
+        m_daemon->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         // -n: no default script, only ours; no daemon fork, so the process id is the server's.
         // As root the daemon warns and runs; no --system, which would ignore our folders.
         m_daemon->start(QStringLiteral(NORVANE_PULSEAUDIO),
