@@ -16,6 +16,9 @@ test_packages=(
     libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev dbus-daemon
     desktop-file-utils appstream dpkg-dev file
     fonts-ipafont-gothic python3-fonttools
+    # The sound tests: a private sound server, parec and pactl, and both of libcanberra's ways to
+    # it (its PulseAudio backend, and its ALSA backend through ALSA's PulseAudio plugin).
+    pulseaudio pulseaudio-utils libcanberra-pulse libasound2-plugins
 )
 package_packages=("${run_packages[@]}" dpkg-dev file)
 
