@@ -31,10 +31,12 @@ mkdir -p build/fuzz/findings
 options=(-timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build/fuzz/findings/)
 if [ "$mode" = check ]; then
     # New inputs go to a folder emptied first: the committed seeds in fuzz/corpus are only read,
-    # and nothing from an earlier run steers this one.
+    # and nothing from an earlier run steers this one. Mutations guided by compared values are
+    # off: some operands are heap addresses, which differ from run to run and made the inputs
+    # differ with them; the search covers as much without them.
     rm -rf build/fuzz/check-corpus
     mkdir -p build/fuzz/check-corpus
-    options+=(-seed=1 -runs=30000 build/fuzz/check-corpus fuzz/corpus)
+    options+=(-seed=1 -runs=30000 -use_cmp=0 build/fuzz/check-corpus fuzz/corpus)
 else
     mkdir -p build/fuzz/corpus
     options+=(-max_total_time="$seconds" build/fuzz/corpus fuzz/corpus)
