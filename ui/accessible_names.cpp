@@ -150,8 +150,13 @@ Announcer::Announcer(QWidget* window) : QObject(window), m_window(window) {
     connect(qApp, &QApplication::focusChanged, this, &Announcer::GiveBack);
 }
 
-void Announcer::Announce(const QString& news) {
-    if (news.isEmpty() || !QAccessible::isActive()) {
+void Announcer::Announce(const FormState& before, const FormState& now) {
+    // Every event and every tick passes here: nothing is worked out while no reader listens.
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    const QString news = NewsOf(before, now);
+    if (news.isEmpty()) {
         return;
     }
     QWidget* focus = QApplication::focusWidget();

@@ -41,7 +41,8 @@ class Announcer final : public QObject {
 public:
     explicit Announcer(QWidget* window);
 
-    void Announce(const QString& news);
+    // Announces NewsOf(before, now), if there is any and anyone to hear it.
+    void Announce(const FormState& before, const FormState& now);
 
 private:
     void GiveBack();

@@ -27,6 +27,11 @@ bool IsArrow(int key) {
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
+// 1..9 on the main row or the keypad: palette tile k-1.
+bool IsTileKey(int key) {
+    return key >= Qt::Key_1 && key <= Qt::Key_9;
+}
+
 bool IsActivation(int key) {
     return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
@@ -66,11 +71,11 @@ std::optional<KeyAction> KeyActionFor(const ControlDesign& box, int key,
     }
 
     if (autoRepeat) {
-        return IsActivation(key) || (key >= Qt::Key_1 && key <= Qt::Key_9)
+        return IsActivation(key) || IsTileKey(key)
                    ? std::optional<KeyAction>(KeyAction{})
                    : std::nullopt;
     }
-    if (key >= Qt::Key_1 && key <= Qt::Key_9) {
+    if (IsTileKey(key)) {
         return PressAndClick(key - Qt::Key_1);
     }
     if (IsActivation(key)) {

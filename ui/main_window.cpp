@@ -309,7 +309,7 @@ void MainWindow::Render() {
             m_timer->start(static_cast<int>(now.Interval));
         }
     }
-    m_announcer->Announce(NewsOf(before, now));
+    m_announcer->Announce(before, now);
     m_shown = m_state;
 }
 

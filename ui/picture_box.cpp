@@ -73,15 +73,9 @@ void PictureBox::paintEvent(QPaintEvent*) {
     if (ShowsFocusRing()) {
         DrawFocusRing(p, interior);
     }
-    // The one-pixel frame as four filled strips: the same pixels as an outlined rectangle with a
+    // The one-pixel frame as filled strips: the same pixels as an outlined rectangle with a
     // cosmetic pen, without running the stroker two hundred times per frame.
-    const QColor frame = palette().color(QPalette::Shadow);
-    const int w = width();
-    const int h = height();
-    p.fillRect(0, 0, w, FrameWidth, frame);
-    p.fillRect(0, h - FrameWidth, w, FrameWidth, frame);
-    p.fillRect(0, FrameWidth, FrameWidth, h - 2 * FrameWidth, frame);
-    p.fillRect(w - FrameWidth, FrameWidth, FrameWidth, h - 2 * FrameWidth, frame);
+    FillBand(p, rect(), FrameWidth, palette().color(QPalette::Shadow));
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
