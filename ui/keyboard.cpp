@@ -71,9 +71,8 @@ std::optional<KeyAction> KeyActionFor(const ControlDesign& box, int key,
     }
 
     if (autoRepeat) {
-        return IsActivation(key) || IsTileKey(key)
-                   ? std::optional<KeyAction>(KeyAction{})
-                   : std::nullopt;
+        return IsActivation(key) || IsTileKey(key) ? std::optional<KeyAction>(KeyAction{})
+                                                   : std::nullopt;
     }
     if (IsTileKey(key)) {
         return PressAndClick(key - Qt::Key_1);
