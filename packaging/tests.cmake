@@ -38,8 +38,10 @@ set_tests_properties(packaging.deb PROPERTIES FIXTURES_SETUP norvane_deb)
 add_test(NAME packaging.deb_contents
     COMMAND bash ${test_dir}/check_deb.sh ${deb_dir} ${NORVANE_APP_ID} ${PROJECT_VERSION}
             ${CMAKE_INSTALL_BINDIR})
-set_tests_properties(packaging.deb_contents PROPERTIES FIXTURES_REQUIRED norvane_deb)
+add_test(NAME packaging.lintian COMMAND bash ${test_dir}/check_lintian.sh ${deb_dir})
+set_tests_properties(packaging.deb_contents packaging.lintian
+    PROPERTIES FIXTURES_REQUIRED norvane_deb)
 
 set_tests_properties(packaging.stage packaging.desktop_entry packaging.metainfo packaging.start
-                     packaging.deb packaging.deb_contents
+                     packaging.deb packaging.deb_contents packaging.lintian
     PROPERTIES LABELS "packaging;nosan")

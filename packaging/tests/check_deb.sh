@@ -33,6 +33,7 @@ done
 expected=$(sort <<EOT
 ./usr/$bindir/norvane
 ./usr/share/applications/$app_id.desktop
+./usr/share/doc/norvane/changelog.gz
 ./usr/share/doc/norvane/copyright
 ./usr/share/doc/norvane/font/IPA_Font_License_Agreement_v1.0.txt
 ./usr/share/doc/norvane/font/README.md
@@ -43,6 +44,7 @@ expected=$(sort <<EOT
 ./usr/share/icons/hicolor/48x48/apps/$app_id.png
 ./usr/share/icons/hicolor/48x48@2/apps/$app_id.png
 ./usr/share/icons/hicolor/scalable/apps/$app_id.svg
+./usr/share/man/man6/norvane.6.gz
 ./usr/share/metainfo/$app_id.metainfo.xml
 EOT
 )
@@ -56,7 +58,12 @@ grep -q "^-rwxr-xr-x root/root .* \./usr/$bindir/norvane$" <<<"$listing" ||
     fail "the game is not an executable owned by root"
 
 entry=$(mktemp)
-trap 'rm -f "$entry"' EXIT
+changelog=$(mktemp)
+trap 'rm -f "$entry" "$changelog"' EXIT
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/norvane/changelog.gz | gzip -dc >"$changelog"
+newest=$(dpkg-parsechangelog -l "$changelog" -S Version)
+[[ $newest == "$version" ]] ||
+    fail "the newest entry of packaging/changelog is '$newest'; add an entry for $version"
 dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/applications/$app_id.desktop" >"$entry"
 program=$(exec_program "$entry")
 [[ $program == "/usr/$bindir/norvane" ]] ||
