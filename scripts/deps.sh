@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages this project needs to build, test and run, when any is missing.
-# Usage: scripts/deps.sh [run|test|package]   (default: test, which is a superset of the others)
+# Usage: scripts/deps.sh [run|test|package|chroot]   (default: test, a superset of run and package)
+# Every name exists on Debian 12 (bookworm) and Debian 13 (trixie); scripts/test-debian13.sh runs
+# the tests in a clean Debian 13.
 set -euo pipefail
 
 run_packages=(
@@ -11,22 +13,25 @@ run_packages=(
 test_packages=(
     "${run_packages[@]}"
     libgtest-dev libgmock-dev googletest qt6-base-private-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-dev
     xvfb xauth x11-utils
     libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev dbus-daemon
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file lintian
     fonts-ipafont-gothic python3-fonttools
     # The sound tests: a private sound server, parec and pactl, and both of libcanberra's ways to
     # it (its PulseAudio backend, and its ALSA backend through ALSA's PulseAudio plugin).
     pulseaudio pulseaudio-utils libcanberra-pulse libasound2-plugins
 )
 package_packages=("${run_packages[@]}" dpkg-dev file)
+# What scripts/test-debian13.sh needs on the machine that runs it.
+chroot_packages=(debootstrap debian-archive-keyring iproute2 util-linux mount git)
 
 case "${1:-test}" in
     run) wanted=("${run_packages[@]}") ;;
     test) wanted=("${test_packages[@]}") ;;
     package) wanted=("${package_packages[@]}") ;;
-    *) echo "usage: $0 [run|test|package]" >&2; exit 2 ;;
+    chroot) wanted=("${chroot_packages[@]}") ;;
+    *) echo "usage: $0 [run|test|package|chroot]" >&2; exit 2 ;;
 esac
 
 missing=()
