@@ -21,7 +21,9 @@ FormState MakeFormState(Colour defaultBackground) {
     s.Picture9 = Picture::Empty;
     s.Picture5.fill(defaultBackground);
     s.Picture6.fill(defaultBackground);
-    s.Text1 = "1";
+    // A character, not the literal "1": GCC 12 at -O3 warns falsely (-Wrestrict, its bug 105329)
+    // about assigning a one-character literal to a string.
+    s.Text1 = '1';
     s.Interval = 100;
     return s;
 }

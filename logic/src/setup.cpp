@@ -6,7 +6,7 @@ namespace norvane {
 Beeps SetUpProblem(FormState& s) {
     // A new attempt starts whatever the number says.
     s.MistakeCount = 0;
-    s.Text2 = "0";
+    s.Text2 = '0'; // a character: see MakeFormState on GCC 12's false -Wrestrict warning
     s.Label3 = "お手つきは１０回までです。";
     s.ElapsedSeconds = 0;
     s.Interval = 1000;
