@@ -73,7 +73,12 @@ TEST(Replay, MalformedLinesStopWithStatusTwo) {
 }
 
 TEST(Replay, CommentsAndBlankLinesAreSkipped) {
-    EXPECT_EQ(Play("# a comment\n\nsetup\n").status, 0);
+    // Run as commands, the commented lines would beep twice (with the overlays hidden, cell 0 is a
+    // mistake on a full board) and stop with an error.
+    const Result r = Play("answer\n# cell 0\n\n# jump\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
 }
 
 } // namespace
