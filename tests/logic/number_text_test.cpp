@@ -1,4 +1,5 @@
 #include "norvane/rules.h"
+#include "test_support.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -32,15 +33,21 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"2E-1", 0.2}, ReadCase{"1e-400", 0}, ReadCase{"  12\t", 12},
                       ReadCase{"\u3000２\u3000", 2}, ReadCase{"１００", 100},
                       ReadCase{"－３．５", -3.5}, ReadCase{"＋1", 1}, ReadCase{"", std::nullopt},
-                      ReadCase{"   ", std::nullopt}, ReadCase{"abc", std::nullopt},
-                      ReadCase{"1abc", std::nullopt}, ReadCase{"0x10", std::nullopt},
-                      ReadCase{"1e400", std::nullopt}, ReadCase{"nan", std::nullopt},
-                      ReadCase{"inf", std::nullopt}, ReadCase{"infinity", std::nullopt},
-                      ReadCase{".", std::nullopt}, ReadCase{"-", std::nullopt},
-                      ReadCase{"1e", std::nullopt}, ReadCase{"1 2", std::nullopt},
-                      ReadCase{"1,5", std::nullopt}, ReadCase{"--1", std::nullopt},
-                      ReadCase{"\xEF\xBC", std::nullopt}, ReadCase{"\xFF", std::nullopt},
-                      ReadCase{std::string("1\0", 2), std::nullopt}, ReadCase{"一", std::nullopt}));
+                      ReadCase{"   ", std::nullopt}, ReadCase{" \t\u3000 ", std::nullopt},
+                      ReadCase{"abc", std::nullopt}, ReadCase{"1abc", std::nullopt},
+                      ReadCase{"0x10", std::nullopt}, ReadCase{"1e400", std::nullopt},
+                      ReadCase{"nan", std::nullopt}, ReadCase{"inf", std::nullopt},
+                      ReadCase{"infinity", std::nullopt}, ReadCase{".", std::nullopt},
+                      ReadCase{"-", std::nullopt}, ReadCase{"1e", std::nullopt},
+                      ReadCase{"1 2", std::nullopt}, ReadCase{"1,5", std::nullopt},
+                      ReadCase{"--1", std::nullopt}, ReadCase{"一", std::nullopt},
+                      // Bytes that are not UTF-8 read as no number, also after a digit
+                      ReadCase{"\xFF", std::nullopt}, ReadCase{"1\xFF", std::nullopt},
+                      ReadCase{"\xC0\xB1", std::nullopt},         // an overlong "1"
+                      ReadCase{"\xEF\xBC", std::nullopt},         // a full-width digit cut short
+                      ReadCase{"\xEF\xBC\x91\x80", std::nullopt}, // "１" and a stray byte
+                      ReadCase{"\xED\xA0\x80", std::nullopt},     // an encoded surrogate
+                      ReadCase{std::string("1\0", 2), std::nullopt}));
 
 TEST(ReadNumber, HandlesHugeInputInOnePass) {
     EXPECT_EQ(ReadNumber(std::string(1'000'000, '0') + "2"), 2.0);
@@ -49,6 +56,9 @@ TEST(ReadNumber, HandlesHugeInputInOnePass) {
     EXPECT_EQ(ReadNumber("1e" + std::string(1'000'000, '9')), std::nullopt);
     EXPECT_EQ(ReadNumber("1e-" + std::string(1'000'000, '9')), 0.0);
     EXPECT_EQ(ReadNumber(std::string(1 << 20, 'x')), std::nullopt);
+    EXPECT_EQ(ReadNumber("2." + std::string(1'000'000, '0')), 2.0);
+    EXPECT_EQ(ReadNumber(std::string(1 << 19, ' ') + "2" + test::Repeat("\u3000", 1 << 17)), 2.0);
+    EXPECT_EQ(ReadNumber(test::Repeat("問題セット ", 1 << 16)), std::nullopt);
 }
 
 struct WriteCase {

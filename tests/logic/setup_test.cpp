@@ -1,6 +1,8 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 namespace norvane {
 namespace {
@@ -50,44 +52,92 @@ TEST_P(SetUpLaysOut, GivensPaletteHiddenAnswerAndARunningClock) {
 
 INSTANTIATE_TEST_SUITE_P(Problems, SetUpLaysOut, ::testing::Values(1, 2));
 
-// Texts that name no problem: the attempt restarts, the board stays as it was.
-class SetUpWithoutProblem : public ::testing::TestWithParam<const char*> {};
+// What set-up does with whatever the problem-number box holds, typed or pasted: the numbers 1 and
+// 2 (by value) lay out their problem; any other number, or text that is no number, restarts the
+// attempt on the board as it is. Which texts read as which numbers is tested with ReadNumber.
+struct SetUpCase {
+    const char* name;
+    std::string text;
+    int problem; // 0: none, the attempt restarts on the same board
+};
 
-TEST_P(SetUpWithoutProblem, ResetsTheAttemptButKeepsTheBoard) {
-    FormState s = StartProblem(2);
-    test::Select(s, 0);
-    ClickCell(s, 2); // a mistake (cell 2 is given)
-    for (int k = 0; k < 5; ++k) {
-        Tick(s);
-    }
-    ToggleAnswer(s); // show the answer
-    s.Text1 = GetParam();
-    FormState expected = s;
-    SetUpProblem(s);
-
-    expected.MistakeCount = 0;
-    expected.Text2 = "0";
-    expected.Label3 = "お手つきは１０回までです。";
-    expected.ElapsedSeconds = 0;
-    expected.Interval = 1000;
-    expected.TimeText = expected.Text3 = " 0: 0: 0";
-    EXPECT_EQ(s, expected); // answer still shown, palette and board untouched
+// Some texts are a megabyte long; name them instead of printing them.
+void PrintTo(const SetUpCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, SetUpWithoutProblem,
-                         ::testing::Values("3", "100", "0", "-1", "1.5", "", "abc", "1abc", "0x1",
-                                           "1e400"));
-
-TEST(SetUp, NumbersAreComparedByValue) {
-    for (const char* text : {"2.0", " ２ ", "+2", "2e0", "0.2e1", "２．０"}) {
-        FormState s = MakeFormState();
-        OpenWindow(s);
-        s.Text1 = text;
-        SetUpProblem(s);
-        EXPECT_EQ(s.Picture2[0].picture, Bank2Picture(0)) << text;
-        EXPECT_FALSE(s.Picture3[0].visible) << text;
+class SetUpReadsTheNumber : public ::testing::TestWithParam<SetUpCase> {
+protected:
+    // The middle of a game of problem 2: a tile placed, a mistake, the clock at 5 s, the answer
+    // shown.
+    void SetUp() override {
+        s_ = StartProblem(2);
+        test::Select(s_, test::AnswerTile(2, 2));
+        ASSERT_TRUE(ClickCell(s_, 2).empty()); // cell 2 starts empty
+        ClickCell(s_, 3);                      // cell 3 holds a given: a mistake
+        for (int k = 0; k < 5; ++k) {
+            Tick(s_);
+        }
+        ToggleAnswer(s_);
+        ASSERT_EQ(s_.MistakeCount, 1);
+        ASSERT_EQ(test::EmptyCells(s_).size(), 54u);
+        ASSERT_TRUE(s_.Picture3[0].visible);
     }
+
+    FormState s_;
+};
+
+TEST_P(SetUpReadsTheNumber, LaysOutProblemOneOrTwoOrOnlyRestartsTheAttempt) {
+    const SetUpCase& c = GetParam();
+    s_.Text1 = c.text;
+    FormState expected = s_;
+    if (c.problem != 0) {
+        // As if the window had just laid it out, but the selection is the player's, the box keeps
+        // the text and the empty cells are counted only by a board click.
+        expected = StartProblem(c.problem);
+        expected.Text1 = c.text;
+        expected.SelectedIndex = s_.SelectedIndex;
+        expected.Picture2[SelectionTile] = s_.Picture2[SelectionTile];
+        expected.EmptyCount = s_.EmptyCount;
+    } else {
+        // The answer stays shown, palette and board untouched.
+        expected.MistakeCount = 0;
+        expected.Text2 = "0";
+        expected.Label3 = "お手つきは１０回までです。";
+        expected.ElapsedSeconds = 0;
+        expected.Interval = 1000;
+        expected.TimeText = expected.Text3 = " 0: 0: 0";
+    }
+    EXPECT_TRUE(SetUpProblem(s_).empty());
+    EXPECT_TRUE(s_ == expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SetUpReadsTheNumber,
+    ::testing::Values(
+        SetUpCase{"One", "1", 1}, SetUpCase{"Two", "2", 2}, SetUpCase{"TwoPointZero", "2.0", 2},
+        SetUpCase{"FullWidthTwoInBlanks", " ２ ", 2}, SetUpCase{"PlusTwo", "+2", 2},
+        SetUpCase{"TwoWithExponent", "2e0", 2}, SetUpCase{"FractionWithExponent", "0.2e1", 2},
+        SetUpCase{"FullWidthTwoPointZero", "２．０", 2},
+        SetUpCase{"MillionDigitsMeaningOne", std::string(999'999, '0') + "1", 1},
+        SetUpCase{"MillionDigitFraction", "2." + std::string(999'998, '0'), 2},
+        SetUpCase{"MegabyteOfBlanksAroundTwo",
+                  test::Repeat(" ", 1 << 19) + "2" + test::Repeat("\u3000", 1 << 17), 2},
+        // Other numbers
+        SetUpCase{"Three", "3", 0}, SetUpCase{"Hundred", "100", 0},
+        SetUpCase{"FullWidthHundred", "\u3000１００", 0}, SetUpCase{"Zero", "0", 0},
+        SetUpCase{"NegativeZero", "-0", 0}, SetUpCase{"MinusOne", "-1", 0},
+        SetUpCase{"OneAndAHalf", "1.5", 0}, SetUpCase{"FullWidthSignedFraction", "－３．５", 0},
+        // No number
+        SetUpCase{"Empty", "", 0}, SetUpCase{"BlanksOnly", " \t\u3000 ", 0},
+        SetUpCase{"Letters", "abc", 0}, SetUpCase{"Kanji", "一", 0},
+        SetUpCase{"DigitThenLetters", "1abc", 0}, SetUpCase{"Hexadecimal", "0x1", 0},
+        SetUpCase{"BeyondDouble", "1e400", 0}, SetUpCase{"NotANumber", "nan", 0},
+        SetUpCase{"Infinity", "inf", 0}, SetUpCase{"MillionNines", std::string(1'000'000, '9'), 0},
+        SetUpCase{"MegabyteOfText", test::Repeat("問題セット ", 1 << 16), 0},
+        SetUpCase{"DigitThenInvalidByte", "1\xFF", 0}, SetUpCase{"OverlongOne", "\xC0\xB1", 0},
+        SetUpCase{"EmbeddedNul", std::string("1\0", 2), 0}),
+    [](const ::testing::TestParamInfo<SetUpCase>& info) { return info.param.name; });
 
 TEST(SetUp, KeepsTheSelectionFromBefore) {
     FormState s = StartProblem(1);
@@ -108,16 +158,6 @@ TEST(SetUp, KeepsTheSelectionFromBefore) {
         }
     }
     FAIL() << "problem 2 has no empty cell for tile 4";
-}
-
-TEST(SetUp, HidesAShownAnswer) {
-    FormState s = StartProblem(1);
-    ToggleAnswer(s);
-    ASSERT_TRUE(s.Picture3[40].visible);
-    SetUpProblem(s);
-    for (const BoxState& overlay : s.Picture3) {
-        EXPECT_FALSE(overlay.visible);
-    }
 }
 
 TEST(SetUp, RestartsAnEndedAttempt) {

@@ -52,6 +52,16 @@ inline int SolveAllBut(FormState& s, int n, std::size_t leave = 0) {
     return beeps;
 }
 
+// `piece` written `times` times: the megabyte a player can paste into a text box.
+inline std::string Repeat(const std::string& piece, std::size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t k = 0; k < times; ++k) {
+        out += piece;
+    }
+    return out;
+}
+
 inline Beeps MakeBeeps(std::initializer_list<Beep> list) {
     Beeps b;
     for (Beep x : list) {
