@@ -18,9 +18,11 @@ test_packages=(
     libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev dbus-daemon
     desktop-file-utils appstream dpkg-dev file lintian
     fonts-ipafont-gothic python3-fonttools
-    # The sound tests: a private sound server, parec and pactl, and both of libcanberra's ways to
-    # it (its PulseAudio backend, and its ALSA backend through ALSA's PulseAudio plugin).
+    # The sound tests: private sound servers (PulseAudio's daemon; PipeWire with WirePlumber and
+    # its PulseAudio server, pw-mon from pipewire-bin), parec and pactl, and both of libcanberra's
+    # ways to them (its PulseAudio backend, and its ALSA backend through ALSA's PulseAudio plugin).
     pulseaudio pulseaudio-utils libcanberra-pulse libasound2-plugins
+    pipewire pipewire-bin pipewire-pulse wireplumber
 )
 package_packages=("${run_packages[@]}" dpkg-dev file)
 # What scripts/test-debian13.sh needs on the machine that runs it.

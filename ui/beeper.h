@@ -2,11 +2,11 @@
 // beeps without making a sound.
 #pragma once
 
+#include "beep_queue.h"
 #include "norvane/rules.h"
 
 #include <QByteArray>
 #include <QObject>
-#include <memory>
 
 namespace norvane::ui {
 
@@ -16,40 +16,25 @@ public:
     virtual void Sound(Beep beep) = 0;
 };
 
-// The desktop's "bell" event sound through libcanberra, so that it is heard on desktops that mute
-// the X bell and under Wayland; the toolkit's beep when the event sound cannot play.
-//
-// A sound server can stop answering (suspended, overloaded, restarting), and libcanberra then
-// waits inside its play call for as long as the server is gone. So the window's thread never
-// plays: it hands each beep to one sound thread and returns at once. That thread plays the beeps
-// in order, 200 ms apart, keeps at most a few waiting (the rest are dropped while it is stuck),
-// and opens its sound context anew after a failure, so the sound comes back by itself when the
-// server does.
+// The desktop's bell (DesktopBell) played from a BeepQueue, and the toolkit's beep when the bell
+// cannot play. A sound server can stop answering (suspended, overloaded, restarting), and
+// libcanberra then waits inside its play call for as long as the server is gone: the queue's
+// thread waits, the window's never does.
 class DesktopBeeper final : public Beeper {
 public:
     // `driver` names libcanberra's backend ("pulse", "alsa"); empty leaves the choice to the
-    // library, which takes PulseAudio when its backend is installed and ALSA otherwise.
+    // library (see DesktopBell).
     explicit DesktopBeeper(QByteArray driver = {});
-    ~DesktopBeeper() override;
-    DesktopBeeper(const DesktopBeeper&) = delete;
-    DesktopBeeper& operator=(const DesktopBeeper&) = delete;
 
     // Only hands the beep over; never waits for the sound system.
-    void Sound(Beep beep) override;
+    void Sound(Beep beep) override { m_queue.Push(beep); }
 
-    // What became of the beeps so far.
-    struct Outcomes {
-        int played = 0;  // the sound system took the event sound
-        int belled = 0;  // it could not: the toolkit's beep stood in
-        int dropped = 0; // the sound thread was stuck with a full queue: not sounded at all
-    };
-    Outcomes Tally() const;
+    // What became of the beeps so far; `failed` ones rang the toolkit's beep.
+    BeepQueue::Outcomes Tally() const { return m_queue.Tally(); }
 
 private:
-    struct Shared; // what the window's thread and the sound thread share; see beeper.cpp
-
-    std::shared_ptr<Shared> m_shared;
-    QObject m_bellRinger; // the sound thread's requests for the toolkit's beep arrive here
+    QObject m_bellRinger; // the queue's requests for the toolkit's beep arrive here
+    BeepQueue m_queue;    // after m_bellRinger: closed before it goes
 };
 
 } // namespace norvane::ui

@@ -37,7 +37,7 @@ namespace norvane::ui::test {
 namespace {
 
 constexpr const char* SinkName = "norvane_test";
-constexpr int SampleRate = 16000; // recorded mono, 16-bit
+constexpr int SampleRate = 16000;              // recorded mono, 16-bit
 constexpr int FrameSamples = SampleRate / 100; // 10 ms
 
 // The folder every test shares: the daemon's runtime folder and socket, and the home folder the
@@ -100,53 +100,109 @@ QByteArray Run(const QString& program, const QStringList& arguments, int* status
     return process.readAll();
 }
 
-// A PulseAudio daemon of the test's own, told apart from any other by its process id.
+// The sound servers a desktop runs: PulseAudio's daemon, or PipeWire with its session manager
+// and its PulseAudio server. The game reaches either through the same socket.
+enum class ServerKind { PulseAudio, PipeWire };
+
+// Whether the build found the programs of a kind; the reason it is left out when not.
+const char* Missing(ServerKind kind) {
+#ifdef NORVANE_PIPEWIRE
+    (void)kind;
+    return nullptr;
+#else
+    return kind == ServerKind::PipeWire ? "pipewire, wireplumber, pipewire-pulse or dbus-daemon "
+                                          "was not found when the test was built"
+                                        : nullptr;
+#endif
+}
+
+// A sound server of the test's own, told apart from any other by its process ids. Its processes
+// get home and state folders of their own: a session manager remembers streams there, and the
+// game's home folder must show only what the game writes.
 class PrivateServer {
 public:
-    PrivateServer() { Start(); }
+    explicit PrivateServer(ServerKind kind = ServerKind::PulseAudio) : m_kind(kind) { Start(); }
     ~PrivateServer() { End(); }
     PrivateServer(const PrivateServer&) = delete;
     PrivateServer& operator=(const PrivateServer&) = delete;
 
     void Start() {
-        m_daemon = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("DISPLAY"));
-        m_daemon->setProcessEnvironment(environment);
-        // Should the test itself crash, the daemon ends with it instead of staying behind (killed,
-        // as a stopped daemon would not act on a request to end).
-        m_daemon->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        // -n: no default script, only ours; no daemon fork, so the process id is the server's.
-        // As root the daemon warns and runs; no --system, which would ignore our folders.
-        m_daemon->start(QStringLiteral(NORVANE_PULSEAUDIO),
-                        {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                         QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
-                         QStringLiteral("--disable-shm=yes"), QStringLiteral("--realtime=no"),
-                         QStringLiteral("--high-priority=no"), QStringLiteral("--no-cpu-limit=yes"),
-                         // At this level the log lists each new sound with its properties.
-                         QStringLiteral("--log-target=stderr"), QStringLiteral("--log-level=info"),
-                         QStringLiteral("-F"),
-                         In("server.pa")});
-        if (!m_daemon->waitForStarted(5000)) {
-            qFatal("pulseaudio did not start");
+        if (m_kind == ServerKind::PulseAudio) {
+            // -n: no default script, only ours; no daemon fork, so the process id is the
+            // server's. As root the daemon warns and runs; no --system, which would ignore our
+            // folders.
+            Launch(QStringLiteral(NORVANE_PULSEAUDIO),
+                   {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+                    QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
+                    QStringLiteral("--disable-shm=yes"), QStringLiteral("--realtime=no"),
+                    QStringLiteral("--high-priority=no"), QStringLiteral("--no-cpu-limit=yes"),
+                    // At this level the log lists each new sound with its properties.
+                    QStringLiteral("--log-target=stderr"), QStringLiteral("--log-level=info"),
+                    QStringLiteral("-F"), In("server.pa")});
+            WaitForAnswer();
+            return;
         }
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            int status = -1;
-            Run(QStringLiteral(NORVANE_PACTL), {QStringLiteral("info")}, &status);
-            if (status == 0) {
-                return;
-            }
-            if (m_daemon->state() == QProcess::NotRunning) {
-                break;
-            }
-            QTest::qWait(100);
+#ifdef NORVANE_PIPEWIRE
+        // A session bus of the server's own (WirePlumber ends without one; the game never sees
+        // it), the graph, the session manager that links streams to sinks, then the PulseAudio
+        // server on the socket the game uses. PipeWire's own default configuration has a dummy
+        // driver that clocks a null sink when the machine has no sound card.
+        QFile::remove(In("server-bus"));
+        Launch(QStringLiteral(NORVANE_DBUS_DAEMON),
+               {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                QStringLiteral("--nopidfile"),
+                QStringLiteral("--address=unix:path=") + In("server-bus")});
+        WaitFor([] { return QFile::exists(In("server-bus")); }, "the server's session bus");
+        // A killed PipeWire leaves its socket behind: only a new one says the new one listens.
+        QFile::remove(In("runtime/pipewire-0"));
+        Launch(QStringLiteral(NORVANE_PIPEWIRE), {});
+        WaitFor([] { return QFile::exists(In("runtime/pipewire-0")); }, "pipewire's socket");
+        Launch(QStringLiteral(NORVANE_WIREPLUMBER), {});
+        Launch(QStringLiteral(NORVANE_PIPEWIRE_PULSE), {});
+        WaitForAnswer();
+        int status = -1;
+        const QByteArray loaded =
+            Run(QStringLiteral(NORVANE_PACTL),
+                {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                 QStringLiteral("sink_name=%1").arg(QLatin1String(SinkName))},
+                &status);
+        if (status != 0) {
+            qFatal("pipewire-pulse made no null sink: %s", loaded.constData());
         }
-        qFatal("pulseaudio never answered: %s", m_daemon->readAllStandardError().constData());
+        // The session manager takes the new sink as the default only once it has seen it.
+        WaitFor(
+            [] {
+                Run(QStringLiteral(NORVANE_PACTL),
+                    {QStringLiteral("set-default-sink"), QLatin1String(SinkName)});
+                return Run(QStringLiteral(NORVANE_PACTL), {QStringLiteral("get-default-sink")})
+                           .trimmed() == SinkName;
+            },
+            "the null sink as the default");
+        // Lists every object PipeWire adds, with its properties: the game's sounds among them.
+        Launch(QStringLiteral(NORVANE_PW_MON), {});
+        m_log.clear();
+#endif
     }
 
-    // The properties of the last sound the server was given, as its log lists them.
+    // The properties of the last sound the server was given, as PulseAudio's log lists each new
+    // sound, or as pw-mon lists PipeWire's new output streams.
     QByteArray LastSound() {
-        m_log += m_daemon->readAllStandardError();
+        if (m_kind == ServerKind::PipeWire) {
+            m_log += m_processes.back()->readAllStandardOutput();
+            const qsizetype stream = m_log.lastIndexOf("\"Stream/Output/Audio\"");
+            if (stream < 0) {
+                return {};
+            }
+            const qsizetype start = std::max(m_log.lastIndexOf("\nadded:", stream),
+                                             m_log.lastIndexOf("\nchanged:", stream));
+            QByteArray block;
+            for (QByteArray line : m_log.mid(start, stream - start).split('\n')) {
+                line = line.trimmed();
+                block += (line.startsWith('*') ? line.mid(1).trimmed() : line) + '\n';
+            }
+            return block;
+        }
+        m_log += m_processes.back()->readAllStandardError();
         const qsizetype start = m_log.lastIndexOf("Created input");
         if (start < 0) {
             return {};
@@ -161,30 +217,95 @@ public:
         return block;
     }
 
-    void Signal(int signal) const { ::kill(static_cast<pid_t>(m_daemon->processId()), signal); }
+    // Every process of the server, as a desktop's sound is suspended.
+    void Signal(int signal) const {
+        for (const auto& process : m_processes) {
+            ::kill(static_cast<pid_t>(process->processId()), signal);
+        }
+    }
 
     // As a crash would end it.
     void Kill() {
         Signal(SIGCONT);
-        m_daemon->kill();
-        m_daemon->waitForFinished(5000);
-        m_daemon.reset();
+        for (auto it = m_processes.rbegin(); it != m_processes.rend(); ++it) {
+            (*it)->kill();
+            (*it)->waitForFinished(5000);
+        }
+        m_processes.clear();
     }
 
     void End() {
-        if (m_daemon == nullptr) {
-            return;
-        }
         Signal(SIGCONT);
-        m_daemon->terminate();
-        if (!m_daemon->waitForFinished(3000)) {
-            Kill();
+        for (auto it = m_processes.rbegin(); it != m_processes.rend(); ++it) {
+            (*it)->terminate();
+            if (!(*it)->waitForFinished(3000)) {
+                (*it)->kill();
+                (*it)->waitForFinished(3000);
+            }
         }
-        m_daemon.reset();
+        m_processes.clear();
     }
 
 private:
-    std::unique_ptr<QProcess> m_daemon;
+    void Launch(const QString& program, const QStringList& arguments) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        const std::pair<const char*, const char*> folders[] = {
+            {"HOME", "server-home"},
+            {"XDG_CONFIG_HOME", "server-home/.config"},
+            {"XDG_STATE_HOME", "server-home/.local/state"},
+            {"XDG_DATA_HOME", "server-home/.local/share"},
+            {"XDG_CACHE_HOME", "server-home/.cache"},
+        };
+        for (const auto& [name, folder] : folders) {
+            environment.insert(QLatin1String(name), In(folder));
+        }
+        // The server's own session bus, and no system bus: no machine's service is asked for
+        // anything.
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           QStringLiteral("unix:path=") + In("server-bus"));
+        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+                           QStringLiteral("unix:path=") + In("no-bus"));
+        process->setProcessEnvironment(environment);
+        // Should the test itself crash, the server ends with it instead of staying behind
+        // (killed, as a stopped process would not act on a request to end).
+        process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        process->start(program, arguments);
+        if (!process->waitForStarted(5000)) {
+            qFatal("%s did not start", qPrintable(program));
+        }
+        m_processes.push_back(std::move(process));
+    }
+
+    template <class Ready> void WaitFor(Ready ready, const char* what) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (ready()) {
+                return;
+            }
+            for (const auto& process : m_processes) {
+                if (process->state() == QProcess::NotRunning) {
+                    qFatal("%s ended before %s: %s", qPrintable(process->program()), what,
+                           process->readAllStandardError().constData());
+                }
+            }
+            QTest::qWait(100);
+        }
+        qFatal("no %s after 10 s", what);
+    }
+
+    void WaitForAnswer() {
+        WaitFor(
+            [] {
+                int status = -1;
+                Run(QStringLiteral(NORVANE_PACTL), {QStringLiteral("info")}, &status);
+                return status == 0;
+            },
+            "answer on the PulseAudio socket");
+    }
+
+    ServerKind m_kind;
+    std::vector<std::unique_ptr<QProcess>> m_processes; // in the order they started
     QByteArray m_log;
 };
 
@@ -251,6 +372,14 @@ public:
             }
         }
         return starts;
+    }
+
+    // The 10 ms frames recorded so far: what a burst's start is measured against. What the
+    // server has not handed over yet is not counted, so a delay measured from here is at most
+    // the recording's latency too long.
+    int Frames() {
+        Collect();
+        return int(m_samples.size() / FrameSamples);
     }
 
     double Peak() {
@@ -340,8 +469,8 @@ public:
     }
 
     int Settled() const {
-        const DesktopBeeper::Outcomes o = beeper.Tally();
-        return o.played + o.belled;
+        const BeepQueue::Outcomes o = beeper.Tally();
+        return o.played + o.failed;
     }
 
     DesktopBeeper beeper;
@@ -407,6 +536,9 @@ private:
 };
 
 constexpr qint64 ClickBudgetUs = 50'000;
+// From the click to the first beep's sound on the sink: the queue's 200 ms spacing alone would
+// exceed it, had the queue waited before a beep that follows no other.
+constexpr int FirstBeepBudgetMs = 200;
 
 constexpr const char* CloseFlag = "--close-while-stopped";
 
@@ -458,28 +590,55 @@ private:
         QTest::newRow("pulse") << QByteArray("pulse");
         QTest::newRow("alsa") << QByteArray("alsa");
     }
+    // Each backend against each server.
+    static void ServersAndBackends() {
+        QTest::addColumn<ServerKind>("kind");
+        QTest::addColumn<QByteArray>("driver");
+        for (const auto& [kind, server] : {std::pair(ServerKind::PulseAudio, "pulseaudio"),
+                                           std::pair(ServerKind::PipeWire, "pipewire")}) {
+            for (const char* driver : {"pulse", "alsa"}) {
+                QTest::addRow("%s, %s", server, driver) << kind << QByteArray(driver);
+            }
+        }
+    }
 
 private slots:
-    void mistakesAreHeardAndNamed_data() { Backends(); }
+    void mistakesAreHeardAndNamed_data() { ServersAndBackends(); }
     // One mistake is one burst of sound on the sink, a double mistake two; the sound carries the
     // game's names; and nothing is written into the home folder.
     void mistakesAreHeardAndNamed() {
+        QFETCH(ServerKind, kind);
         QFETCH(QByteArray, driver);
-        PrivateServer server;
+        if (const char* missing = Missing(kind)) {
+            QSKIP(missing);
+        }
+        PrivateServer server(kind);
         const QStringList filesBefore = FilesUnder(In("home"));
         Game game(driver);
         game.SetUp();
         {
             Recorder recorder;
+            const int clicked = recorder.Frames();
             game.Mistake();
             QTRY_VERIFY_WITH_TIMEOUT(!recorder.Bursts().empty(), 3000);
+            // The first beep of the game: libcanberra opened, the bell decoded, the server
+            // reached; no wait of the queue's on top.
+            const int delayMs = (recorder.Bursts().front() - clicked) * 10;
+            qInfo("%s: first mistake heard %d ms after the click", driver.constData(), delayMs);
+            // Through ALSA's PulseAudio plugin PipeWire starts the sound 250-500 ms after the
+            // click: there the check is only that it is heard promptly.
+            const int budget =
+                kind == ServerKind::PipeWire && driver == "alsa" ? 1000 : FirstBeepBudgetMs;
+            QVERIFY2(delayMs < budget, qPrintable(QString::number(delayMs)));
             // The server's log reaches the test a little after the sound starts.
-            const auto named = [&server] {
+            // PipeWire's PulseAudio server gives PulseAudio's role "event" PipeWire's name.
+            const char* role = kind == ServerKind::PipeWire ? "media.role = \"Notification\""
+                                                            : "media.role = \"event\"";
+            const auto named = [&server, role] {
                 const QByteArray sound = server.LastSound();
                 for (const char* property :
                      {"application.name = \"Norvane sound test\"",
-                      "application.id = \"org.norvane.SoundTest\"", "event.id = \"bell\"",
-                      "media.role = \"event\""}) {
+                      "application.id = \"org.norvane.SoundTest\"", "event.id = \"bell\"", role}) {
                     if (!sound.contains(property)) {
                         return false;
                     }
@@ -505,22 +664,27 @@ private slots:
             const std::vector<int> bursts = recorder.Bursts();
             QCOMPARE(bursts.size(), std::size_t(2));
             // 200 ms apart, give or take the server's scheduling.
-            QVERIFY2(bursts[1] - bursts[0] >= 15, qPrintable(QString::number(bursts[1] - bursts[0])));
+            QVERIFY2(bursts[1] - bursts[0] >= 15,
+                     qPrintable(QString::number(bursts[1] - bursts[0])));
             qInfo("%s: double mistake, bursts %d ms apart", driver.constData(),
                   (bursts[1] - bursts[0]) * 10);
         }
         QCOMPARE(game.beeper.Tally().played, 4);
-        QCOMPARE(game.beeper.Tally().belled, 0);
+        QCOMPARE(game.beeper.Tally().failed, 0);
         QCOMPARE(FilesUnder(In("home")), filesBefore);
     }
 
-    void aStoppedServerStopsNothing_data() { Backends(); }
+    void aStoppedServerStopsNothing_data() { ServersAndBackends(); }
     // With the server stopped (as when it is suspended or overloaded), with its connection open,
     // the clock goes on ticking and clicks are answered at once; beeps beyond a short queue are
     // dropped; once it runs again, it is heard again.
     void aStoppedServerStopsNothing() {
+        QFETCH(ServerKind, kind);
         QFETCH(QByteArray, driver);
-        PrivateServer server;
+        if (const char* missing = Missing(kind)) {
+            QSKIP(missing);
+        }
+        PrivateServer server(kind);
         Game game(driver);
         game.SetUp();
         game.Mistake();
@@ -539,9 +703,9 @@ private slots:
               driver.constData(), slowest, clock.ticks, Clicks * 450);
         QVERIFY2(slowest < ClickBudgetUs, qPrintable(QString::number(slowest)));
         QVERIFY2(clock.ticks >= 2, qPrintable(QString::number(clock.ticks)));
-        DesktopBeeper::Outcomes o = game.beeper.Tally();
+        BeepQueue::Outcomes o = game.beeper.Tally();
         QCOMPARE(o.played, 1);
-        QCOMPARE(o.belled, 0);
+        QCOMPARE(o.failed, 0);
         QCOMPARE(o.dropped, 1);
 
         server.Signal(SIGCONT);
@@ -553,36 +717,58 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!recorder.Bursts().empty(), 3000);
         o = game.beeper.Tally();
         QCOMPARE(o.played, 7);
-        QCOMPARE(o.belled, 0);
+        QCOMPARE(o.failed, 0);
     }
 
-    void aRestartedServerIsHeardAgain_data() { Backends(); }
-    // The server killed and started again, as a desktop's server restarts on an update: the
-    // beeps that fail meanwhile ring the toolkit's bell, and the next mistake is heard again.
+    void aRestartedServerIsHeardAgain_data() {
+        QTest::addColumn<ServerKind>("kind");
+        QTest::addColumn<QByteArray>("driver");
+        QTest::addColumn<bool>("beepWhileDown");
+        for (const auto& [kind, server] : {std::pair(ServerKind::PulseAudio, "pulseaudio"),
+                                           std::pair(ServerKind::PipeWire, "pipewire")}) {
+            for (const char* driver : {"pulse", "alsa"}) {
+                QTest::addRow("%s, %s, restarted while idle", server, driver)
+                    << kind << QByteArray(driver) << false;
+                QTest::addRow("%s, %s, a beep while it was down", server, driver)
+                    << kind << QByteArray(driver) << true;
+            }
+        }
+    }
+    // The server killed and started again, as a desktop's server restarts on an update. Restarted
+    // while nothing played, the connection the beeper holds is stale: the first mistake after
+    // the restart is still heard (a second try on a new connection), not the toolkit's bell. A
+    // beep while the server is down rings the toolkit's bell, and the next mistake after the
+    // restart is heard again.
     void aRestartedServerIsHeardAgain() {
+        QFETCH(ServerKind, kind);
         QFETCH(QByteArray, driver);
-        PrivateServer server;
+        if (const char* missing = Missing(kind)) {
+            QSKIP(missing);
+        }
+        QFETCH(bool, beepWhileDown);
+        PrivateServer server(kind);
         Game game(driver);
         game.SetUp();
         game.Mistake();
         QTRY_COMPARE_WITH_TIMEOUT(game.beeper.Tally().played, 1, 5000);
 
         server.Kill();
-        game.Mistake(); // nobody there
-        QTRY_COMPARE_WITH_TIMEOUT(game.Settled(), 2, 5000);
-        QCOMPARE(game.beeper.Tally().belled, 1);
-
+        int settled = 1;
+        if (beepWhileDown) {
+            game.Mistake(); // nobody there
+            ++settled;
+            QTRY_COMPARE_WITH_TIMEOUT(game.Settled(), settled, 5000);
+            QCOMPARE(game.beeper.Tally().failed, 1);
+        }
         server.Start();
         Recorder recorder;
-        int beeps = 0;
-        while (recorder.Bursts().empty() && beeps < 3) {
-            game.Mistake();
-            ++beeps;
-            QTRY_COMPARE_WITH_TIMEOUT(game.Settled(), 2 + beeps, 5000);
-            QTest::qWait(400);
-        }
-        QVERIFY2(!recorder.Bursts().empty(), "no sound in three beeps after the restart");
-        qInfo("%s: heard again at beep %d after the restart", driver.constData(), beeps);
+        game.Mistake();
+        ++settled;
+        QTRY_COMPARE_WITH_TIMEOUT(game.Settled(), settled, 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!recorder.Bursts().empty(),
+                                  "the first mistake after the restart was not heard", 3000);
+        QCOMPARE(game.beeper.Tally().played, 2);
+        QCOMPARE(game.beeper.Tally().failed, beepWhileDown ? 1 : 0);
     }
 
     void noServerStillPlaysQuietly_data() {
@@ -601,7 +787,7 @@ private slots:
             slowest = std::max(slowest, game.Mistake());
             QCOMPARE(game.MistakeText(), QString::number(k));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(game.beeper.Tally().belled, 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(game.beeper.Tally().failed, 3, 5000);
         QTest::qWait(100);
         const QByteArray printed = stderrText.Take();
         QVERIFY2(printed.isEmpty(), printed.constData());

@@ -1,5 +1,12 @@
-# The beep against a real sound server: each test starts a private PulseAudio daemon with a null
-# sink, plays the real window offscreen and records what reaches the sink.
+# The beep queue alone, with a fake player: no toolkit, no sound system.
+add_executable(beep_queue_test ${CMAKE_CURRENT_LIST_DIR}/beep_queue_test.cpp)
+target_link_libraries(beep_queue_test PRIVATE norvane_beep_queue norvane_warnings GTest::gtest_main)
+set_target_properties(beep_queue_test PROPERTIES AUTOMOC OFF)
+gtest_discover_tests(beep_queue_test TEST_PREFIX sound. DISCOVERY_TIMEOUT 60)
+
+# The beep against a real sound server: each test starts a private PulseAudio daemon, or PipeWire
+# with WirePlumber and pipewire-pulse, with a null sink, plays the real window offscreen and
+# records what reaches the sink.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 find_program(NORVANE_PULSEAUDIO pulseaudio)
 find_program(NORVANE_PACTL pactl)
@@ -11,6 +18,25 @@ if(NORVANE_PULSEAUDIO AND NORVANE_PACTL AND NORVANE_PAREC)
         NORVANE_PACTL="${NORVANE_PACTL}"
         NORVANE_PAREC="${NORVANE_PAREC}"
     )
+    # The same cases through PipeWire's PulseAudio server, when PipeWire is installed.
+    find_program(NORVANE_PIPEWIRE pipewire)
+    find_program(NORVANE_WIREPLUMBER wireplumber)
+    find_program(NORVANE_PIPEWIRE_PULSE pipewire-pulse)
+    find_program(NORVANE_DBUS_DAEMON dbus-daemon)
+    find_program(NORVANE_PW_MON pw-mon)
+    if(NORVANE_PIPEWIRE AND NORVANE_WIREPLUMBER AND NORVANE_PIPEWIRE_PULSE AND NORVANE_DBUS_DAEMON
+       AND NORVANE_PW_MON)
+        target_compile_definitions(sound_test PRIVATE
+            NORVANE_PW_MON="${NORVANE_PW_MON}"
+            NORVANE_DBUS_DAEMON="${NORVANE_DBUS_DAEMON}"
+            NORVANE_PIPEWIRE="${NORVANE_PIPEWIRE}"
+            NORVANE_WIREPLUMBER="${NORVANE_WIREPLUMBER}"
+            NORVANE_PIPEWIRE_PULSE="${NORVANE_PIPEWIRE_PULSE}"
+        )
+    else()
+        message(WARNING "pipewire, wireplumber, pipewire-pulse, pw-mon or dbus-daemon missing: the sound test skips "
+                        "its PipeWire cases")
+    endif()
     target_link_libraries(sound_test PRIVATE norvane_ui Qt6::Test norvane_warnings)
     add_test(NAME sound.sound_test COMMAND sound_test)
     set_tests_properties(sound.sound_test PROPERTIES

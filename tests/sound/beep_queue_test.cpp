@@ -1,0 +1,199 @@
+// The beep queue with a fake player that records when each beep starts and can be held inside
+// its play call, as a stuck sound server holds libcanberra: order, spacing, the bounded queue and
+// the bounded close, in milliseconds and with no sound system.
+#include "beep_queue.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace norvane::ui {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Long enough for any thread to be scheduled on a busy machine, short against the 200 ms spacing.
+constexpr milliseconds Prompt{100};
+
+// What the player and the fallback saw, shared with the queue's thread.
+struct Record {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Beep> started;
+    std::vector<Clock::time_point> startTimes;
+    std::vector<Beep> fellBack;
+    bool holding = false; // play calls wait while this is true
+    bool succeed = true;
+    std::thread::id playerThread;
+    std::thread::id destroyedOn; // the thread that let go of the player
+    bool destroyed = false;
+
+    void Release() {
+        const std::lock_guard lock(mutex);
+        holding = false;
+        changed.notify_all();
+    }
+
+    // Waits until `count` beeps started; false after a second.
+    bool WaitForStarts(std::size_t count) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(1),
+                                [&] { return started.size() >= count; });
+    }
+};
+
+// Whether `holds` became true within a second.
+template <class Condition> bool Eventually(Condition holds) {
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(1);
+    while (!holds()) {
+        if (Clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(milliseconds(1));
+    }
+    return true;
+}
+
+// Tells the record on which thread the player was let go.
+struct Lifetime {
+    std::shared_ptr<Record> record;
+    ~Lifetime() {
+        const std::lock_guard lock(record->mutex);
+        record->destroyed = true;
+        record->destroyedOn = std::this_thread::get_id();
+        record->changed.notify_all();
+    }
+};
+
+std::unique_ptr<BeepQueue> MakeQueue(const std::shared_ptr<Record>& record) {
+    const std::shared_ptr<Lifetime> lifetime(new Lifetime{record});
+    return std::make_unique<BeepQueue>(
+        [record, lifetime](Beep beep) {
+            std::unique_lock lock(record->mutex);
+            record->playerThread = std::this_thread::get_id();
+            record->started.push_back(beep);
+            record->startTimes.push_back(Clock::now());
+            record->changed.notify_all();
+            record->changed.wait(lock, [&] { return !record->holding; });
+            return record->succeed;
+        },
+        [record](Beep beep) {
+            const std::lock_guard lock(record->mutex);
+            record->fellBack.push_back(beep);
+            record->changed.notify_all();
+        });
+}
+
+TEST(BeepQueue, aBeepAfterQuietStartsAtOnce) {
+    auto record = std::make_shared<Record>();
+    const auto queue = MakeQueue(record);
+    // The first beep, and one after more than the spacing of quiet.
+    for (std::size_t k = 1; k <= 2; ++k) {
+        const Clock::time_point asked = Clock::now();
+        queue->Push(Beep::Mistake);
+        ASSERT_TRUE(record->WaitForStarts(k));
+        const auto delay = record->startTimes[k - 1] - asked;
+        EXPECT_LT(delay, Prompt) << "beep " << k << " started after "
+                                 << std::chrono::duration_cast<milliseconds>(delay).count()
+                                 << " ms";
+        std::this_thread::sleep_for(BeepQueue::Spacing + milliseconds(50));
+    }
+}
+
+TEST(BeepQueue, beepsPlayInOrderSpacedApart) {
+    auto record = std::make_shared<Record>();
+    const auto queue = MakeQueue(record);
+    const std::vector<Beep> asked = {Beep::Mistake, Beep::Completion, Beep::Mistake};
+    for (const Beep beep : asked) {
+        queue->Push(beep); // all at once, as one click's mistake and completion
+    }
+    ASSERT_TRUE(record->WaitForStarts(asked.size()));
+    EXPECT_EQ(record->started, asked);
+    for (std::size_t k = 1; k < asked.size(); ++k) {
+        EXPECT_GE(record->startTimes[k] - record->startTimes[k - 1], BeepQueue::Spacing);
+    }
+    ASSERT_TRUE(Eventually([&] { return queue->Tally().played == 3; }));
+    const BeepQueue::Outcomes o = queue->Tally();
+    EXPECT_EQ(o.failed, 0);
+    EXPECT_EQ(o.dropped, 0);
+}
+
+TEST(BeepQueue, aStuckPlayerKeepsFourWaitingAndDropsTheRest) {
+    auto record = std::make_shared<Record>();
+    record->holding = true;
+    const auto queue = MakeQueue(record);
+    queue->Push(Beep::Mistake);
+    ASSERT_TRUE(record->WaitForStarts(1)); // stuck in this one
+    const std::vector<Beep> more = {Beep::Completion, Beep::Mistake,    Beep::Completion,
+                                    Beep::Mistake,    Beep::Completion, Beep::Mistake};
+    for (const Beep beep : more) {
+        queue->Push(beep);
+    }
+    EXPECT_EQ(queue->Tally().dropped, 2);
+    record->Release();
+    ASSERT_TRUE(record->WaitForStarts(1 + BeepQueue::MaxWaiting));
+    std::this_thread::sleep_for(BeepQueue::Spacing + milliseconds(50));
+    const std::vector<Beep> heard = {Beep::Mistake, Beep::Completion, Beep::Mistake,
+                                     Beep::Completion, Beep::Mistake};
+    const std::lock_guard lock(record->mutex);
+    EXPECT_EQ(record->started, heard); // the first four that waited, in order
+}
+
+TEST(BeepQueue, aFailedBeepFallsBack) {
+    auto record = std::make_shared<Record>();
+    record->succeed = false;
+    const auto queue = MakeQueue(record);
+    queue->Push(Beep::Completion);
+    std::unique_lock lock(record->mutex);
+    ASSERT_TRUE(record->changed.wait_for(lock, std::chrono::seconds(1),
+                                         [&] { return !record->fellBack.empty(); }));
+    EXPECT_EQ(record->fellBack, std::vector<Beep>{Beep::Completion});
+    lock.unlock();
+    ASSERT_TRUE(Eventually([&] { return queue->Tally().failed == 1; }));
+    EXPECT_EQ(queue->Tally().played, 0);
+}
+
+TEST(BeepQueue, closingAnIdleQueueLetsGoOfThePlayerOnItsThread) {
+    auto record = std::make_shared<Record>();
+    auto queue = MakeQueue(record);
+    queue->Push(Beep::Mistake);
+    ASSERT_TRUE(record->WaitForStarts(1));
+    const Clock::time_point closing = Clock::now();
+    queue.reset();
+    EXPECT_LT(Clock::now() - closing, Prompt);
+    const std::lock_guard lock(record->mutex);
+    EXPECT_TRUE(record->destroyed);
+    EXPECT_EQ(record->destroyedOn, record->playerThread);
+}
+
+TEST(BeepQueue, closingAStuckQueueWaitsABoundedTime) {
+    auto record = std::make_shared<Record>();
+    record->holding = true;
+    record->succeed = false;
+    auto queue = MakeQueue(record);
+    queue->Push(Beep::Mistake);
+    ASSERT_TRUE(record->WaitForStarts(1));
+    queue->Push(Beep::Completion); // waiting: never played once the queue closed
+    const Clock::time_point closing = Clock::now();
+    queue.reset();
+    const Clock::duration closed = Clock::now() - closing;
+    EXPECT_GE(closed, BeepQueue::CloseWait);
+    EXPECT_LT(closed, BeepQueue::CloseWait + Prompt);
+    // The thread left behind ends by itself once the play call returns, without playing the
+    // waiting beep or calling the fallback of a queue that is gone.
+    record->Release();
+    std::unique_lock lock(record->mutex);
+    ASSERT_TRUE(
+        record->changed.wait_for(lock, std::chrono::seconds(1), [&] { return record->destroyed; }));
+    EXPECT_EQ(record->started, std::vector<Beep>{Beep::Mistake});
+    EXPECT_TRUE(record->fellBack.empty());
+    EXPECT_EQ(record->destroyedOn, record->playerThread);
+}
+
+} // namespace
+} // namespace norvane::ui
