@@ -1,3 +1,4 @@
+#include "session.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 namespace norvane {
 namespace {
 
+using check::Action;
+using Kind = Action::Kind;
 using test::StartProblem;
 
 class SetUpLaysOut : public ::testing::TestWithParam<int> {};
@@ -69,36 +72,37 @@ void PrintTo(const SetUpCase& c, std::ostream* os) {
 class SetUpReadsTheNumber : public ::testing::TestWithParam<SetUpCase> {
 protected:
     // The middle of a game of problem 2: a tile placed, a mistake, the clock at 5 s, the answer
-    // shown.
+    // shown. Played through the session, which checks the invariants after every operation.
     void SetUp() override {
-        s_ = StartProblem(2);
-        test::Select(s_, test::AnswerTile(2, 2));
-        ASSERT_TRUE(ClickCell(s_, 2).empty()); // cell 2 starts empty
-        ClickCell(s_, 3);                      // cell 3 holds a given: a mistake
-        for (int k = 0; k < 5; ++k) {
-            Tick(s_);
+        ASSERT_EQ(session_.Play({Kind::Type, 1, "2"}), "");
+        ASSERT_EQ(session_.Play({Kind::SetUp}), "");
+        // Cell 2 starts empty, cell 3 holds a given.
+        for (const Action& a :
+             {Action{Kind::Tile, test::AnswerTile(2, 2)}, Action{Kind::Cell, 2},
+              Action{Kind::Cell, 3}, Action{Kind::Ticks, 5}, Action{Kind::Answer}}) {
+            ASSERT_EQ(session_.Play(a), "");
         }
-        ToggleAnswer(s_);
-        ASSERT_EQ(s_.MistakeCount, 1);
-        ASSERT_EQ(test::EmptyCells(s_).size(), 54u);
-        ASSERT_TRUE(s_.Picture3[0].visible);
+        ASSERT_EQ(session_.State().MistakeCount, 1);
+        ASSERT_EQ(test::EmptyCells(session_.State()).size(), 54u);
+        ASSERT_TRUE(session_.State().Picture3[0].visible);
     }
 
-    FormState s_;
+    check::Session session_;
 };
 
 TEST_P(SetUpReadsTheNumber, LaysOutProblemOneOrTwoOrOnlyRestartsTheAttempt) {
     const SetUpCase& c = GetParam();
-    s_.Text1 = c.text;
-    FormState expected = s_;
+    ASSERT_EQ(session_.Play({Kind::Type, 1, c.text}), "");
+    const FormState& s = session_.State();
+    FormState expected = s;
     if (c.problem != 0) {
         // As if the window had just laid it out, but the selection is the player's, the box keeps
         // the text and the empty cells are counted only by a board click.
         expected = StartProblem(c.problem);
         expected.Text1 = c.text;
-        expected.SelectedIndex = s_.SelectedIndex;
-        expected.Picture2[SelectionTile] = s_.Picture2[SelectionTile];
-        expected.EmptyCount = s_.EmptyCount;
+        expected.SelectedIndex = s.SelectedIndex;
+        expected.Picture2[SelectionTile] = s.Picture2[SelectionTile];
+        expected.EmptyCount = s.EmptyCount;
     } else {
         // The answer stays shown, palette and board untouched.
         expected.MistakeCount = 0;
@@ -108,8 +112,8 @@ TEST_P(SetUpReadsTheNumber, LaysOutProblemOneOrTwoOrOnlyRestartsTheAttempt) {
         expected.Interval = 1000;
         expected.TimeText = expected.Text3 = " 0: 0: 0";
     }
-    EXPECT_TRUE(SetUpProblem(s_).empty());
-    EXPECT_TRUE(s_ == expected);
+    ASSERT_EQ(session_.Play({Kind::SetUp}), "");
+    EXPECT_TRUE(s == expected); // whole: printing a megabyte of text would help nobody
 }
 
 INSTANTIATE_TEST_SUITE_P(
