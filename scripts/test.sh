@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in a build with warnings
 # as errors, once more under AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the rules
-# for a minute.
+# with a fixed set of 30,000 inputs (scripts/fuzz.sh --check): about a minute of processor time,
+# several minutes on a busy machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
