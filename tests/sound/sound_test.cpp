@@ -663,8 +663,10 @@ private slots:
             QTest::qWait(400);
             const std::vector<int> bursts = recorder.Bursts();
             QCOMPARE(bursts.size(), std::size_t(2));
-            // 200 ms apart, give or take the server's scheduling.
-            QVERIFY2(bursts[1] - bursts[0] >= 15,
+            // Started 200 ms apart (beep_queue_test holds the queue to that); on the sink the
+            // server's latency, which varies from one sound to the next, moves them by up to
+            // 40 ms with PulseAudio and more with PipeWire (160-360 ms apart seen).
+            QVERIFY2(bursts[1] - bursts[0] >= (kind == ServerKind::PipeWire ? 10 : 15),
                      qPrintable(QString::number(bursts[1] - bursts[0])));
             qInfo("%s: double mistake, bursts %d ms apart", driver.constData(),
                   (bursts[1] - bursts[0]) * 10);
