@@ -4,9 +4,9 @@
 // screen of another density redraws it with that screen's drawings.
 //
 // The build runs this test several times, with QT_SCALE_FACTOR 1, 1.5, 2 and 3 on one 1920 x 1080
-// screen, and once on two screens of ratio 1 and 2 (screens.json). NORVANE_TEST_RATIO is the ratio
-// a run is meant to have, so that a run the environment failed to scale fails instead of passing
-// at ratio 1.
+// screen, and once on two screens that Qt scales by 1 and 2 (screens/two_densities.json with
+// QT_SCREEN_SCALE_FACTORS). NORVANE_TEST_RATIO is the ratio a run is meant to have, so that a run
+// the environment failed to scale fails instead of passing at ratio 1.
 #include "form_design.h"
 #include "norvane/assets.h"
 #include "picture_check.h"
@@ -155,8 +155,8 @@ private slots:
         const QImage& cover = assets::CoverImage();
         const int area = logical.width() * logical.height();
         const auto differenceAt = [&](int dx, int dy) {
-            return check::CountVisiblyDifferentPixels(
-                reduced, cover.copy(QRect(QPoint(dx, dy), logical)));
+            return check::CountVisiblyDifferentPixels(reduced,
+                                                      cover.copy(QRect(QPoint(dx, dy), logical)));
         };
         const int atCorner = differenceAt(0, 0);
         // Reduced twice at a fractional ratio (2 to 1.5 to 1), thin lines lose some contrast.
@@ -164,10 +164,10 @@ private slots:
         for (int dy = 0; dy <= 3; ++dy) {
             for (int dx = 0; dx <= 3; ++dx) {
                 if (dx != 0 || dy != 0) {
-                    QVERIFY2(differenceAt(dx, dy) > atCorner,
-                             qPrintable(QStringLiteral("matches as well %1, %2 further in")
-                                            .arg(dx)
-                                            .arg(dy)));
+                    QVERIFY2(
+                        differenceAt(dx, dy) > atCorner,
+                        qPrintable(
+                            QStringLiteral("matches as well %1, %2 further in").arg(dx).arg(dy)));
                 }
             }
         }
@@ -217,9 +217,8 @@ private slots:
     }
 
     // Moved to a screen of another density, the window repaints, and draws that screen's
-    // drawings. Only in the run with two screens. (Their ratio is the platform's own, which the
-    // offscreen platform does not apply to the pixels a grab of the screen returns, so what the
-    // tile draws is taken from the tile itself.)
+    // drawings. Only in the run with two screens. (What the tile draws is taken from a grab of the
+    // tile itself, at the ratio it has now.)
     void redrawsOnAnotherScreen() {
         const QList<QScreen*> screens = QGuiApplication::screens();
         if (screens.size() < 2) {

@@ -46,8 +46,8 @@ norvane_ui_test(placement_test ${CMAKE_CURRENT_LIST_DIR}/placement_test.cpp)
 # the scaled runs replace the pinned scale with their own, on a configured screen (the offscreen
 # platform's own is 800 x 800): 1920 x 1080 at 1.5, where the window must move up to fit, and
 # 3840 x 2160 at 2, where it opens at the design position, and at 3, where it must move again. One
-# run has two screens of ratio 1 and 2 to move the window between. The platform and the scale must be in the environment before the
-# application starts, hence a run each.
+# run has two screens of ratio 1 and 2 to move the window between. The platform and the scale must
+# be in the environment before the application starts, hence a run each.
 norvane_ui_test(scale_test ${CMAKE_CURRENT_LIST_DIR}/scale_test.cpp)
 target_link_libraries(scale_test PRIVATE norvane_picture_check)
 set_property(TEST ui.scale_test APPEND PROPERTY ENVIRONMENT NORVANE_TEST_RATIO=1)
@@ -69,6 +69,13 @@ foreach(run "1.5;full_hd;1.5" "2;uhd;2" "3;uhd;3" "1;two_densities;1")
         LABELS ui
     )
 endforeach()
+# The second screen's density is Qt's own per-screen scale, as on a desktop with a scale set for
+# each screen, not the ratio the platform plugin gives the screen: Qt 6.8's offscreen platform
+# leaves a window moved to a screen of ratio 2 at ratio 1 (a bare Qt program too), whereas Qt
+# applies its own scale the same way on every platform.
+set_property(TEST ui.scale_test.two_densities_1 PROPERTY ENVIRONMENT_MODIFICATION
+    "QT_QPA_PLATFORMTHEME=unset:" "QT_STYLE_OVERRIDE=unset:"
+    "QT_SCREEN_SCALE_FACTORS=set:Standard=1\\;Double=2")
 
 find_program(NORVANE_XVFB_RUN xvfb-run)
 find_program(NORVANE_XWININFO xwininfo)
