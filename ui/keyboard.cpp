@@ -45,7 +45,7 @@ KeyAction PressAndClick(int tile) {
 } // namespace
 
 std::optional<KeyAction> KeyActionFor(const ControlDesign& box, int key,
-                                      Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+                                      Qt::KeyboardModifiers modifiers) {
     // The keypad flag comes with the keypad's digits, Enter and (without Num Lock) arrows.
     if ((modifiers & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) != Qt::NoModifier) {
         return std::nullopt;
@@ -70,10 +70,6 @@ std::optional<KeyAction> KeyActionFor(const ControlDesign& box, int key,
         return action;
     }
 
-    if (autoRepeat) {
-        return IsActivation(key) || IsTileKey(key) ? std::optional<KeyAction>(KeyAction{})
-                                                   : std::nullopt;
-    }
     if (IsTileKey(key)) {
         return PressAndClick(key - Qt::Key_1);
     }
@@ -86,6 +82,25 @@ std::optional<KeyAction> KeyActionFor(const ControlDesign& box, int key,
         return PressAndClick(box.index);
     }
     return std::nullopt;
+}
+
+bool HeldKeys::Press(int key, bool autoRepeat, unsigned long long time) {
+    Key& k = m_keys[key];
+    const bool repeat = autoRepeat || k.down || k.repeatAt == time;
+    k = Key{true, time, std::nullopt};
+    return !repeat;
+}
+
+void HeldKeys::Release(int key, bool autoRepeat, unsigned long long time) {
+    if (autoRepeat) {
+        return; // the first half of a repeat the platform knows for one: the key stays down
+    }
+    const auto known = m_keys.find(key);
+    if (known != m_keys.end() && !known->second.down) {
+        return; // the same release again, on its way from a control up to the window
+    }
+    const bool tap = known != m_keys.end() && known->second.downAt == time;
+    m_keys[key] = Key{false, 0, tap ? std::nullopt : std::optional(time)};
 }
 
 } // namespace norvane::ui

@@ -7,6 +7,7 @@
 #include "norvane/events.h"
 
 #include <Qt>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -28,9 +29,36 @@ struct KeyAction {
 // - 1..9 (main row or keypad) press and click palette tile k-1, wherever the focus is;
 // - Space or Enter clicks the cell under an overlay or a cell (the router drops it while the
 //   answer is shown), and presses and clicks a palette element.
-// A key with Ctrl, Alt or Meta is left to shortcuts. A held key repeats the arrows only: a held
-// digit or Enter would otherwise count a mistake per repeat, which no mouse can do.
+// A key with Ctrl, Alt or Meta is left to shortcuts. Whether a press is a held key's repeat is
+// HeldKeys' to tell: a held arrow moves on, a held digit, Space or Enter acts once.
 std::optional<KeyAction> KeyActionFor(const ControlDesign& box, int key,
-                                      Qt::KeyboardModifiers modifiers, bool autoRepeat);
+                                      Qt::KeyboardModifiers modifiers);
+
+// Tells one physical press of a key from the repeats of the key held down, whatever the platform
+// says about them: the repeat flag comes on some repeats and not on others (X11, where Qt guesses
+// it), and a repeat comes either as a bare press or as a release with a press of the same moment.
+// So a key is down from its press until its release, and a press is a repeat while its key is down
+// or when it comes at the very moment of the key's release. A release at the moment of the key's
+// own press is a tap, never half of a repeat: repeats start only after a key has been held a
+// while. Times are the events' timestamps in ms.
+class HeldKeys {
+public:
+    // A press of `key`: true when it is a new press, false when it repeats a held key.
+    bool Press(int key, bool autoRepeat, unsigned long long time);
+    void Release(int key, bool autoRepeat, unsigned long long time);
+    // Forgets every key: the keys now go to another window (or a popup), so their releases may
+    // never arrive here.
+    void Clear() { m_keys.clear(); }
+
+private:
+    struct Key {
+        bool down = false;
+        unsigned long long downAt = 0;
+        // While up, and unless the release was a tap: the moment of the release, when the press
+        // of a repeat comes.
+        std::optional<unsigned long long> repeatAt;
+    };
+    std::map<int, Key> m_keys;
+};
 
 } // namespace norvane::ui

@@ -3,13 +3,12 @@
 #include "accessible_names.h"
 #include "command_button.h"
 #include "fonts.h"
-#include "keyboard.h"
 #include "light_theme.h"
 #include "norvane/assets.h"
 #include "picture_box.h"
 #include "placement.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,11 +42,21 @@ MainWindow::MainWindow(Beeper& beeper, QWidget* parent) : QWidget(parent), m_bee
     // every control, in its own light colours.
     setPalette(LightPalette(*style()));
     Build(Form1Design);
+    // A key held while the keyboard goes to another window or a popup is released there.
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == nullptr || now->window() != this) {
+            m_heldKeys.Clear();
+        }
+    });
     // The controls were created showing the design, which is the state MakeFormState describes.
     m_state = MakeFormState(DefaultBackground);
     m_shown = m_state;
     OpenWindow(m_state);
     Render();
+}
+
+MainWindow::~MainWindow() {
+    disconnect(m_focusWatch);
 }
 
 void MainWindow::Build(const FormDesign& design) {
@@ -133,6 +142,7 @@ QWidget* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent, Font
         edit->setAlignment(c.alignment == Alignment::Centre ? Qt::AlignCenter : Qt::AlignLeft);
         edit->setAccessibleName(AccessibleName(c, Picture::Empty));
         m_texts[c.box - 1] = edit;
+        edit->installEventFilter(this); // a text box keeps the keys' releases to itself
         connect(edit, &QLineEdit::textEdited, this, [this, box = c.box](const QString& text) {
             Play(Event::Type(box, text.toStdString()));
         });
@@ -225,12 +235,16 @@ void MainWindow::BindKeys(PictureBox* box) {
 }
 
 void MainWindow::PlayKey(const PictureBox& box, QKeyEvent* event) {
+    const bool newPress = m_heldKeys.Press(event->key(), event->isAutoRepeat(), event->timestamp());
     const std::optional<KeyAction> action =
-        KeyActionFor(box.Design(), event->key(), event->modifiers(), event->isAutoRepeat());
+        KeyActionFor(box.Design(), event->key(), event->modifiers());
     if (!action) {
         return; // not the box's key: it goes on to the window
     }
     event->accept();
+    if (!newPress && !action->events.empty()) {
+        return; // a held digit, Space or Enter: one press, one action, as with the mouse
+    }
     for (const Event& e : action->events) {
         Play(e);
     }
@@ -238,6 +252,19 @@ void MainWindow::PlayKey(const PictureBox& box, QKeyEvent* event) {
         const std::size_t to = static_cast<std::size_t>(action->focusIndex);
         (action->focusRole == Role::Cell ? m_cells[to] : m_tiles[to])->FocusFromKeyboard();
     }
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent* event) {
+    m_heldKeys.Release(event->key(), event->isAutoRepeat(), event->timestamp());
+    QWidget::keyReleaseEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        m_heldKeys.Release(key->key(), key->isAutoRepeat(), key->timestamp());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::Play(const Event& event) {

@@ -5,6 +5,7 @@
 
 #include "beeper.h"
 #include "form_design.h"
+#include "keyboard.h"
 #include "norvane/events.h"
 #include "norvane/form_state.h"
 
@@ -29,6 +30,7 @@ class MainWindow final : public QWidget {
 public:
     // Builds the window and runs OpenWindow; the caller shows it. `beeper` must outlive it.
     explicit MainWindow(Beeper& beeper, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     const FormState& State() const { return m_state; }
 
@@ -38,8 +40,13 @@ private:
     void BindPictureBox(const ControlDesign& c, PictureBox* box);
     // The boxes the player plays on from the keyboard: cells, overlays and the palette.
     void BindKeys(PictureBox* box);
-    // Plays what a key does on `box` (see keyboard.h); a key that is not the box's goes on.
+    // Plays what a key does on `box` (see keyboard.h); a key that is not the box's goes on. A held
+    // digit, Space or Enter plays once; a held arrow moves on.
     void PlayKey(const PictureBox& box, QKeyEvent* event);
+    // The releases of the keys played on the boxes: those the boxes and buttons pass on to the
+    // window, and those a text box sees when the focus moved there while a key was held.
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Plays one event through the rules, shows what it changed, then sounds its beeps in order.
     void Play(const Event& event);
@@ -66,6 +73,10 @@ private:
     QLabel* m_status = nullptr;
     QTimer* m_timer = nullptr;
     Announcer* m_announcer = nullptr;
+    HeldKeys m_heldKeys;
+    // Watches the application's focus for HeldKeys. Cut before the members go: the controls
+    // that QWidget deletes later still move the focus as they go.
+    QMetaObject::Connection m_focusWatch;
 };
 
 } // namespace norvane::ui

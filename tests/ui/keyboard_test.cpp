@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <map>
+#include <utility>
 
 namespace norvane::ui::test {
 namespace {
@@ -29,6 +30,24 @@ int FirstCell(bool given) {
 }
 int DigitKey(int tile) {
     return Qt::Key_1 + tile;
+}
+
+// How the platform delivers the repeats of a held key: bare presses or a release with a press of
+// the same moment each (X11), with or without the repeat flag, or the flag on some only (X11 as
+// Qt sees it: the flag comes when the press has already arrived as the release is handled).
+enum class Repeats { Presses, FlaggedPresses, Pairs, FlaggedPairs, SomePairsFlagged };
+
+void AddRepeatStyles(const char* key, int code, bool keypad) {
+    const std::pair<const char*, Repeats> styles[] = {
+        {"presses", Repeats::Presses},
+        {"flagged presses", Repeats::FlaggedPresses},
+        {"release-press pairs", Repeats::Pairs},
+        {"flagged pairs", Repeats::FlaggedPairs},
+        {"pairs, some flagged", Repeats::SomePairsFlagged},
+    };
+    for (const auto& [name, repeats] : styles) {
+        QTest::addRow("%s, %s", key, name) << code << keypad << int(repeats);
+    }
 }
 
 // Where a box's ring shows: the middle of the left edge of the interior of the box the player
@@ -64,6 +83,26 @@ class KeyboardTest : public QObject {
     void SetUp() const {
         w->Click("Command1");
         QCOMPARE(State().Interval, 1000u);
+    }
+    // The repeats of a held key, delivered in the given style.
+    void Repeat(int key, Qt::KeyboardModifiers modifiers, Repeats style, int count) const {
+        for (int k = 0; k < count; ++k) {
+            const bool flagged = style == Repeats::FlaggedPresses ||
+                                 style == Repeats::FlaggedPairs ||
+                                 (style == Repeats::SomePairsFlagged && k % 3 == 1);
+            if (style == Repeats::Presses || style == Repeats::FlaggedPresses) {
+                w->KeyEvent(QEvent::KeyPress, key, modifiers, flagged);
+            } else {
+                w->KeyEvent(QEvent::KeyRelease, key, modifiers, flagged);
+                w->KeyEvent(QEvent::KeyPress, key, modifiers, flagged, true);
+            }
+        }
+    }
+    // A key held down: its press, its repeats and its release.
+    void Hold(int key, Qt::KeyboardModifiers modifiers, Repeats style, int repeats) const {
+        w->KeyEvent(QEvent::KeyPress, key, modifiers);
+        Repeat(key, modifiers, style, repeats);
+        w->KeyEvent(QEvent::KeyRelease, key, modifiers);
     }
     QColor PixelAt(QPoint p) const { return w->window->grab().toImage().pixelColor(p); }
     QColor Highlight() const { return w->window->palette().color(QPalette::Highlight); }
@@ -235,20 +274,123 @@ private slots:
         QVERIFY(State().Picture1[cell] == was);
     }
 
-    // A held Enter counts one mistake, not one per repeat; ten presses end the attempt.
+    // A held Space or Enter on a cell is one click, however the platform sends its repeats: one
+    // mistake, not one per repeat. The next press after the release is a click again.
+    void heldActivationClicksOnce_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<int>("repeats");
+        AddRepeatStyles("Space", Qt::Key_Space, false);
+        AddRepeatStyles("Return", Qt::Key_Return, false);
+        AddRepeatStyles("keypad Enter", Qt::Key_Enter, true);
+    }
+    void heldActivationClicksOnce() {
+        QFETCH(int, key);
+        QFETCH(bool, keypad);
+        QFETCH(int, repeats);
+        const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+        SetUp();
+        const int empty = FirstCell(false);
+        FocusOn("Picture1", empty);
+        Key(DigitKey((SolutionTile(empty) + 1) % 9)); // a wrong kanji
+        Hold(key, modifiers, Repeats(repeats), 12);
+        QCOMPARE(State().MistakeCount, 1);
+        QCOMPARE(Beeps(), std::vector<Beep>{Beep::Mistake});
+        Hold(key, modifiers, Repeats(repeats), 3);
+        QCOMPARE(State().MistakeCount, 2);
+    }
+
+    // A held digit chooses its tile once: a tile the player clicks while the digit is still held
+    // stays chosen through the digit's repeats. After the release the digit chooses again.
+    void heldDigitChoosesOnce_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<int>("repeats");
+        AddRepeatStyles("3", Qt::Key_3, false);
+        AddRepeatStyles("keypad 7", Qt::Key_7, true);
+    }
+    void heldDigitChoosesOnce() {
+        QFETCH(int, key);
+        QFETCH(bool, keypad);
+        QFETCH(int, repeats);
+        const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+        const int tile = key - Qt::Key_1;
+        const int clicked = (tile + 4) % 9;
+        SetUp();
+        FocusOn("Picture1", FirstCell(false));
+        w->KeyEvent(QEvent::KeyPress, key, modifiers);
+        QCOMPARE(State().SelectedIndex, tile);
+        w->Click("Picture2", clicked); // the key's repeats now go to that tile
+        QCOMPARE(State().SelectedIndex, clicked);
+        Repeat(key, modifiers, Repeats(repeats), 6);
+        w->KeyEvent(QEvent::KeyRelease, key, modifiers);
+        QCOMPARE(State().SelectedIndex, clicked);
+        QVERIFY(State().Picture2[SelectionTile] == State().Picture2[clicked]);
+        Key(key, modifiers);
+        QCOMPARE(State().SelectedIndex, tile);
+        QVERIFY(Beeps().empty());
+    }
+
+    // A held arrow keeps moving the focus, one cell per repeat, however the repeats come; at the
+    // board's edge it stops.
+    void heldArrowMovesOn_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<int>("repeats");
+        AddRepeatStyles("Right", Qt::Key_Right, false);
+        AddRepeatStyles("keypad Down", Qt::Key_Down, true);
+    }
+    void heldArrowMovesOn() {
+        QFETCH(int, key);
+        QFETCH(bool, keypad);
+        QFETCH(int, repeats);
+        const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+        const int step = key == Qt::Key_Right ? 1 : 9;
+        FocusOn("Picture1", 0);
+        Hold(key, modifiers, Repeats(repeats), 4);
+        QCOMPARE(Focus(), w->Box("Picture1", 5 * step));
+        Hold(key, modifiers, Repeats(repeats), 12);
+        QCOMPARE(Focus(), w->Box("Picture1", 8 * step));
+    }
+
+    // A key released where the window does not see it: the focus moved to a text box, which
+    // keeps the release to itself, or to another window. The next press of the key is a click.
+    void releaseElsewhereForgetsTheKey_data() {
+        QTest::addColumn<bool>("otherWindow");
+        QTest::newRow("text box") << false;
+        QTest::newRow("other window") << true;
+    }
+    void releaseElsewhereForgetsTheKey() {
+        QFETCH(bool, otherWindow);
+        SetUp();
+        const int empty = FirstCell(false);
+        FocusOn("Picture1", empty);
+        Key(DigitKey((SolutionTile(empty) + 1) % 9));
+        w->KeyEvent(QEvent::KeyPress, Qt::Key_Space);
+        QCOMPARE(State().MistakeCount, 1);
+        if (otherWindow) {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+                other.windowHandle(), QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier,
+                QStringLiteral(" "));
+            w->Activate();
+        } else {
+            w->Find("Text1")->setFocus(Qt::OtherFocusReason);
+            w->KeyEvent(QEvent::KeyRelease, Qt::Key_Space);
+        }
+        FocusOn("Picture1", empty);
+        Key(Qt::Key_Space);
+        QCOMPARE(State().MistakeCount, 2);
+    }
+
+    // Ten presses of Enter, one after the other, end the attempt.
     void tenMistakesByKey() {
         SetUp();
-        const int given = FirstCell(true);
-        FocusOn("Picture1", given);
-        QWindow* window = w->window->windowHandle();
-        for (int repeat = 0; repeat < 6; ++repeat) {
-            QTest::simulateEvent(window, true, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
-                                 repeat > 0);
-        }
-        QTest::simulateEvent(window, false, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
-                             false);
-        QCOMPARE(State().MistakeCount, 1);
-        for (int k = 0; k < 9; ++k) {
+        FocusOn("Picture1", FirstCell(true));
+        for (int k = 0; k < 10; ++k) {
             Key(Qt::Key_Return);
         }
         QCOMPARE(State().MistakeCount, 10);

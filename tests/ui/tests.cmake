@@ -15,7 +15,9 @@ set(norvane_ui_test_environment
 function(norvane_ui_test name)
     add_executable(${name} ${ARGN})
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
-    target_link_libraries(${name} PRIVATE norvane_ui Qt6::Test norvane_warnings)
+    # Key events with their own timestamps go in through the window system interface
+    # (qt6-base-private-dev).
+    target_link_libraries(${name} PRIVATE norvane_ui Qt6::Test Qt6::GuiPrivate norvane_warnings)
     add_test(NAME ui.${name} COMMAND ${name})
     set_tests_properties(ui.${name} PROPERTIES
         ENVIRONMENT "${norvane_ui_test_environment}"
@@ -87,4 +89,26 @@ if(NORVANE_XVFB_RUN AND NORVANE_XWININFO)
     set_tests_properties(ui.smoke PROPERTIES LABELS "ui;smoke" TIMEOUT 60 RESOURCE_LOCK xvfb)
 else()
     message(WARNING "xvfb-run or xwininfo missing: the window smoke test is left out")
+endif()
+
+# Held keys with the X server's own auto-repeat: the window on a real X connection, keys through
+# XTest (libxcb-xtest).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(NORVANE_XTEST IMPORTED_TARGET xcb xcb-xtest)
+if(NORVANE_XVFB_RUN AND NORVANE_XTEST_FOUND)
+    add_executable(x_keys_test ${CMAKE_CURRENT_LIST_DIR}/x_keys_test.cpp)
+    target_include_directories(x_keys_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+    target_link_libraries(x_keys_test PRIVATE norvane_ui Qt6::Test Qt6::GuiPrivate
+                                              PkgConfig::NORVANE_XTEST norvane_warnings)
+    add_test(NAME ui.x_keys
+        COMMAND ${NORVANE_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:x_keys_test>)
+    set(norvane_x_environment ${norvane_ui_test_environment})
+    list(FILTER norvane_x_environment EXCLUDE REGEX "^QT_QPA_PLATFORM=")
+    set_tests_properties(ui.x_keys PROPERTIES
+        ENVIRONMENT "${norvane_x_environment};QT_QPA_PLATFORM=xcb"
+        ENVIRONMENT_MODIFICATION
+            "QT_QPA_PLATFORMTHEME=unset:;QT_STYLE_OVERRIDE=unset:;QT_SCREEN_SCALE_FACTORS=unset:"
+        LABELS ui TIMEOUT 90 RESOURCE_LOCK xvfb)
+else()
+    message(WARNING "xvfb-run or libxcb-xtest missing: the held-key test on X is left out")
 endif()

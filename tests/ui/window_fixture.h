@@ -1,5 +1,6 @@
 // What the window tests share: a beeper that counts instead of sounding, a shown window, and real
-// mouse events delivered through the window system the way a player's clicks arrive.
+// mouse and key events delivered through the window system the way a player's clicks and keys
+// arrive.
 #pragma once
 
 #include "beeper.h"
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QWindow>
 #include <memory>
+#include <qpa/qwindowsysteminterface.h>
 #include <vector>
 
 namespace norvane::ui::test {
@@ -77,12 +79,29 @@ public:
         }
     }
     // A key pressed and released, through the window system to whatever has the focus.
-    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
-        QTest::keyClick(window->windowHandle(), Qt::Key(key), modifiers);
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        KeyEvent(QEvent::KeyPress, key, modifiers);
+        KeyEvent(QEvent::KeyRelease, key, modifiers);
+    }
+    // One press or release with the repeat flag as given, at a moment of its own: 50 ms after the
+    // last key event unless `sameMoment` (a platform's repeat: a release and a press at once).
+    void KeyEvent(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                  bool autoRepeat = false, bool sameMoment = false) {
+        if (!sameMoment) {
+            m_keyTime += 50;
+        }
+        const char ascii = QTest::keyToAscii(Qt::Key(key));
+        const QString text = ascii != 0 ? QString(QChar::fromLatin1(ascii)) : QString();
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window->windowHandle(), m_keyTime, type, key, modifiers, text, autoRepeat);
+        QCoreApplication::processEvents();
     }
 
     CountingBeeper beeper;
     std::unique_ptr<MainWindow> window;
+
+private:
+    ulong m_keyTime = 1000;
 };
 
 } // namespace norvane::ui::test
