@@ -320,7 +320,7 @@ void MainWindow::Render() {
                                                                &FormState::Text3};
     for (std::size_t k = 0; k < texts.size(); ++k) {
         if (now.*texts[k] != before.*texts[k]) {
-            m_texts[k]->setText(QString::fromStdString(now.*texts[k]));
+            ShowText(m_texts[k], now.*texts[k]);
         }
     }
     if (now.Label3 != before.Label3) {
@@ -338,6 +338,15 @@ void MainWindow::Render() {
     }
     m_announcer->Announce(before, now);
     m_shown = m_state;
+}
+
+// Only a new text is written: setText would move the caret to the end and drop the selection and
+// the undo history of a box the player is editing.
+void MainWindow::ShowText(QLineEdit* box, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (box->text() != shown) {
+        box->setText(shown);
+    }
 }
 
 void MainWindow::RenderBox(PictureBox* box, const BoxState& now, const BoxState& before) {

@@ -53,6 +53,7 @@ private:
     // Brings up to date the controls whose fields differ from the state shown last.
     void Render();
     void RenderBox(PictureBox* box, const BoxState& now, const BoxState& before);
+    static void ShowText(QLineEdit* box, const std::string& text);
 
     QColor ToQColor(Colour colour) const;
     static const QImage& ImageOf(Picture picture);

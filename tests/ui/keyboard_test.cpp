@@ -445,6 +445,33 @@ private slots:
         QVERIFY(Beeps().empty());
     }
 
+    // The clock's ticks leave a box the player is editing alone: the caret, the selection and
+    // the undo history stay, so a 3 typed after the 1 of "12" makes "132".
+    void typingWhileTheClockRuns() {
+        SetUp();
+        auto* text1 = w->Find<QLineEdit>("Text1");
+        const auto tick = [&] {
+            const QString time = w->Text("Text3");
+            QTRY_VERIFY_WITH_TIMEOUT(w->Text("Text3") != time, 3000);
+        };
+        text1->setFocus(Qt::TabFocusReason);
+        Key(Qt::Key_End);
+        Key(Qt::Key_2);
+        Key(Qt::Key_Left);
+        tick();
+        QCOMPARE(text1->cursorPosition(), 1);
+        Key(Qt::Key_3);
+        QCOMPARE(text1->text(), QStringLiteral("132"));
+        QCOMPARE(State().Text1, std::string("132"));
+        Key(Qt::Key_Right, Qt::ShiftModifier);
+        tick();
+        QCOMPARE(text1->selectedText(), QStringLiteral("2"));
+        QVERIFY(text1->isUndoAvailable());
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text1->text(), QStringLiteral("12"));
+        QCOMPARE(Focus(), text1);
+    }
+
     // The ring comes with the keyboard and goes with the mouse: after a click no box shows it,
     // after an arrow the new box does, a click takes it away and any key brings it back.
     void ringAfterAKeyNotAfterAClick() {
