@@ -4,6 +4,7 @@
 #include "session.h"
 #include "window_fixture.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -276,6 +277,32 @@ private slots:
             w->Click("Picture1", 0);
         }
         QVERIFY(!Timer()->isActive());
+    }
+
+    // The clock runs on while the player clicks faster than it ticks: no click restarts its
+    // second.
+    void clockRunsThroughQuickClicks_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");
+        QTest::newRow("palette tile") << QStringLiteral("Picture2") << 3;
+        QTest::newRow("board cell") << QStringLiteral("Picture1") << 0;
+        QTest::newRow("step up") << QStringLiteral("Command3") << int(NoIndex);
+        QTest::newRow("answer") << QStringLiteral("Command2") << int(NoIndex);
+    }
+    void clockRunsThroughQuickClicks() {
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        w->Click("Command1");
+        QElapsedTimer waited;
+        waited.start();
+        int clicks = 0;
+        while (State().ElapsedSeconds < 3 && waited.elapsed() < 10000) {
+            w->Click(qPrintable(name), index);
+            ++clicks;
+            QTest::qWait(400);
+        }
+        QCOMPARE(w->Text("Text3"), QStringLiteral(" 0: 0: 3"));
+        QVERIFY(clicks >= 5);
     }
 
     void typingChangesOnlyTheText() {
