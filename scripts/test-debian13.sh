@@ -41,6 +41,10 @@ mirror() {
         awk -v codename="$codename" '$1 == "Debian" && $2 == codename { print $3; exit }'
 }
 mirror=$(mirror)
+if [ -z "$mirror" ]; then # a fresh machine may not have read its sources yet
+    apt-get update -q >/dev/null
+    mirror=$(mirror)
+fi
 if [ -z "$mirror" ]; then
     echo "$0: no Debian archive in this machine's apt sources (run apt-get update?)" >&2
     exit 1
