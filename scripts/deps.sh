@@ -23,6 +23,8 @@ test_packages=(
     # ways to them (its PulseAudio backend, and its ALSA backend through ALSA's PulseAudio plugin).
     pulseaudio pulseaudio-utils libcanberra-pulse libasound2-plugins
     pipewire pipewire-bin pipewire-pulse wireplumber
+    # The screen reader test: Orca, speaking through speech-dispatcher, and keys through XTEST.
+    orca speech-dispatcher xdotool
 )
 package_packages=("${run_packages[@]}" dpkg-dev file)
 # What scripts/test-debian13.sh needs on the machine that runs it.

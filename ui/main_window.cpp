@@ -52,7 +52,7 @@ MainWindow::MainWindow(Beeper& beeper, QWidget* parent) : QWidget(parent), m_bee
     m_state = MakeFormState(DefaultBackground);
     m_shown = m_state;
     OpenWindow(m_state);
-    Render();
+    Render(Operation::OpenWindow);
 }
 
 MainWindow::~MainWindow() {
@@ -154,8 +154,11 @@ QWidget* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent, Font
         if (c.background) {
             button->SetFace(ToQColor(*c.background));
         }
-        button->setAccessibleName(FromUtf8(c.caption));
+        button->setAccessibleName(AccessibleName(c, Picture::Empty));
         button->setAccessibleDescription(AccessibleDescription(c));
+        if (c.command == Event::Kind::Answer) {
+            m_announcer->SetAnswerButton(button);
+        }
         connect(button, &QPushButton::clicked, this,
                 [this, command = c.command] { Play(Event{command}); });
         widget = button;
@@ -276,7 +279,7 @@ void MainWindow::Play(const Event& event) {
         m_shown.Text3 = m_state.Text3;
         return;
     }
-    Render();
+    Render(outcome.ran);
     if (!outcome.beeps.empty()) {
         // What the event changed reaches the screen before the beep sounds.
         QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
@@ -286,7 +289,7 @@ void MainWindow::Play(const Event& event) {
     }
 }
 
-void MainWindow::Render() {
+void MainWindow::Render(Operation ran) {
     const FormState& now = m_state;
     const FormState& before = m_shown;
     for (int i = 0; i < CellCount; ++i) {
@@ -320,7 +323,8 @@ void MainWindow::Render() {
                                                                &FormState::Text3};
     for (std::size_t k = 0; k < texts.size(); ++k) {
         if (now.*texts[k] != before.*texts[k]) {
-            ShowText(m_texts[k], now.*texts[k]);
+            // The clock's box is shown, not read out.
+            ShowText(m_texts[k], now.*texts[k], texts[k] == &FormState::Text3);
         }
     }
     if (now.Label3 != before.Label3) {
@@ -336,28 +340,38 @@ void MainWindow::Render() {
             m_timer->start(static_cast<int>(now.Interval));
         }
     }
-    m_announcer->Announce(before, now);
+    // Last, after the controls' own events: a reader that is flooded drops what comes first.
+    m_announcer->Announce(ran, before, now);
     m_shown = m_state;
 }
 
 // Only a new text is written: setText would move the caret to the end and drop the selection and
 // the undo history of a box the player is editing.
-void MainWindow::ShowText(QLineEdit* box, const std::string& text) {
+void MainWindow::ShowText(QLineEdit* box, const std::string& text, bool quiet) {
     const QString shown = QString::fromStdString(text);
     if (box->text() != shown) {
-        box->setText(shown);
+        if (quiet) {
+            Announcer::WriteQuietly(box, shown);
+        } else {
+            box->setText(shown);
+        }
     }
 }
 
 void MainWindow::RenderBox(PictureBox* box, const BoxState& now, const BoxState& before) {
+    // Hidden before it takes a picture and shown after: an answer overlay never names a kanji to
+    // a screen reader while the player cannot see it.
+    if (!now.visible && before.visible) {
+        box->setVisible(false);
+    }
     if (now.colour != before.colour) {
         box->SetBackground(ToQColor(now.colour));
     }
     if (now.picture != before.picture) {
         box->SetPicture(ImageOf(now.picture), now.picture);
     }
-    if (now.visible != before.visible) {
-        box->setVisible(now.visible);
+    if (now.visible && !before.visible) {
+        box->setVisible(true);
     }
 }
 

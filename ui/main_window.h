@@ -50,10 +50,12 @@ private:
 
     // Plays one event through the rules, shows what it changed, then sounds its beeps in order.
     void Play(const Event& event);
-    // Brings up to date the controls whose fields differ from the state shown last.
-    void Render();
+    // Brings up to date the controls whose fields differ from the state shown last, then tells a
+    // screen reader what the operation `ran` changed.
+    void Render(Operation ran);
     void RenderBox(PictureBox* box, const BoxState& now, const BoxState& before);
-    static void ShowText(QLineEdit* box, const std::string& text);
+    // `quiet`: without telling assistive technology (see Announcer::WriteQuietly).
+    static void ShowText(QLineEdit* box, const std::string& text, bool quiet);
 
     QColor ToQColor(Colour colour) const;
     static const QImage& ImageOf(Picture picture);

@@ -47,7 +47,8 @@ void PictureBox::SetPicture(const QImage& picture, Picture kanji) {
     }
     if (kanji != m_kanji) {
         m_kanji = kanji;
-        if (QAccessible::isActive()) {
+        // A hidden overlay's name leaves its kanji out, so it stays the same.
+        if (QAccessible::isActive() && !(m_design.role == Role::Overlay && isHidden())) {
             QAccessibleEvent event(this, QAccessible::NameChanged);
             QAccessible::updateAccessibility(&event);
         }

@@ -1,5 +1,6 @@
 // What a screen reader hears: the events the window sends through QAccessible, recorded by an
 // update handler in place of the platform's bridge (on Linux, AT-SPI), while keys play the game.
+// What the real reader speaks of them is tested by tests/reader/orca_test.sh.
 #include "accessible_names.h"
 #include "norvane/problems.h"
 #include "window_fixture.h"
@@ -23,6 +24,7 @@ struct Heard {
     QString name;
     QString description;
     bool focused;
+    QString news; // an announcement's message, or the name of a notification that is shown
 };
 
 std::vector<Heard>* g_heard = nullptr;
@@ -31,13 +33,22 @@ void Listen(QAccessibleEvent* event) {
     if (g_heard == nullptr) {
         return;
     }
-    Heard heard{event->type(), event->object(), {}, {}, false};
+    Heard heard{event->type(), event->object(), {}, {}, false, {}};
     QAccessibleInterface* iface = event->accessibleInterface();
     if (iface != nullptr && iface->isValid()) {
         heard.name = iface->text(QAccessible::Name);
         heard.description = iface->text(QAccessible::Description);
         heard.focused = iface->state().focused;
+        if (event->type() == QAccessible::ObjectShow &&
+            iface->role() == QAccessible::Notification) {
+            heard.news = heard.name;
+        }
     }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement) {
+        heard.news = static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+    }
+#endif
     g_heard->push_back(heard);
 }
 
@@ -51,6 +62,17 @@ int FirstEmptyCell() {
         ++cell;
     }
     return cell;
+}
+
+// Every text the accessibility tree below `iface` holds: names, descriptions and values.
+void CollectTexts(QAccessibleInterface* iface, QStringList& texts) {
+    for (const QAccessible::Text t :
+         {QAccessible::Name, QAccessible::Description, QAccessible::Value}) {
+        texts << iface->text(t);
+    }
+    for (int k = 0; k < iface->childCount(); ++k) {
+        CollectTexts(iface->child(k), texts);
+    }
 }
 
 // One timer event as the event loop delivers it, without waiting a second.
@@ -80,6 +102,16 @@ class AccessibilityTest : public QObject {
             }
         }
         return found;
+    }
+    // The news heard since the last clear, in order.
+    QStringList News() const {
+        QStringList news;
+        for (const Heard& h : heard) {
+            if (!h.news.isEmpty()) {
+                news << h.news;
+            }
+        }
+        return news;
     }
     bool HeardAny(QAccessible::Event type) const {
         return std::any_of(heard.begin(), heard.end(),
@@ -178,82 +210,156 @@ private slots:
         QCOMPARE(Accessible(box)->text(QAccessible::Name), expected);
     }
 
-    // The status message, the mistake count and the chosen kanji are news: the focused control's
-    // description carries them with a DescriptionChanged event, which the reader speaks; Label3
-    // itself is renamed. The control gets its own description back when the focus moves on.
-    void newsReachesTheFocusedControl() {
-        auto* command1 = w->Find("Command1");
-        const QString ownDescription = Accessible(command1)->text(QAccessible::Description);
-        SetUpFromTheKeyboard();
-        std::vector<Heard> news = HeardOf(QAccessible::DescriptionChanged, command1);
-        QCOMPARE(news.size(), std::size_t(1));
-        QVERIFY2(news.front().description.contains(QStringLiteral("お手つきは１０回までです。")),
-                 qPrintable(news.front().description));
-        QCOMPARE(HeardOf(QAccessible::NameChanged, w->Find("Label3")).size(), std::size_t(1));
-
-        Key(Qt::Key_Tab, Qt::ShiftModifier); // back to Picture1(0)
-        QCOMPARE(Accessible(command1)->text(QAccessible::Description), ownDescription);
-
-        const int cell = FirstEmptyCell();
-        PictureBox* box = w->Box("Picture1", cell);
-        box->setFocus(Qt::OtherFocusReason);
+    // Each change a sighted player sees away from the focus is news, heard once, with the focus
+    // where it was. `keys` are pressed on `focus` after a set-up (when `setUp`).
+    void eachChangeIsNewsOnce_data() {
+        QTest::addColumn<bool>("setUp");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QStringList>("news");
+        const QString cell = QStringLiteral("Picture1");
+        const auto u = [](const char* text) { return QString::fromUtf8(text); };
+        QTest::newRow("set-up") << false << u("Command1") << NoIndex << QList<int>{Qt::Key_Space}
+                                << QStringList{u("お手つきは１０回までです。")};
+        QTest::newRow("set-up again")
+            << true << u("Command1") << NoIndex << QList<int>{Qt::Key_Space}
+            << QStringList{u("お手つきは１０回までです。")};
+        QTest::newRow("step up") << false << u("Command3") << NoIndex << QList<int>{Qt::Key_Space}
+                                 << QStringList{u("問題番号 2")};
+        QTest::newRow("step down at the first problem")
+            << false << u("Command4") << NoIndex << QList<int>{Qt::Key_Space}
+            << QStringList{u("問題番号 1")};
+        QTest::newRow("answer shown and hidden")
+            << true << u("Command2") << NoIndex << QList<int>{Qt::Key_Space, Qt::Key_Space}
+            << QStringList{u("解答を表示しました"), u("解答を隠しました")};
+        // Cell 2 is empty; its answer is 説 (tile 7). Cell 0 holds a given kanji.
+        QTest::newRow("a kanji chosen, then the same again")
+            << true << cell << 2 << QList<int>{Qt::Key_3, Qt::Key_3}
+            << QStringList{u("選択した漢字：時")};
+        QTest::newRow("placement")
+            << true << cell << 2 << QList<int>{Qt::Key_8, Qt::Key_Return}
+            << QStringList{u("選択した漢字：説"), u("1行目 3列目に説を置きました")};
+        QTest::newRow("mistakes") << true << cell << 0 << QList<int>{Qt::Key_Return, Qt::Key_Return}
+                                  << QStringList{u("お手つき1回"), u("お手つき2回")};
+        QTest::newRow("nothing to click before the set-up")
+            << false << cell << 2 << QList<int>{Qt::Key_Return} << QStringList{};
+    }
+    void eachChangeIsNewsOnce() {
+        QFETCH(bool, setUp);
+        QFETCH(QString, focus);
+        QFETCH(int, index);
+        QFETCH(QList<int>, keys);
+        QFETCH(QStringList, news);
+        if (setUp) {
+            SetUpFromTheKeyboard();
+        }
+        QWidget* target = w->Find(qPrintable(focus), index);
+        target->setFocus(Qt::OtherFocusReason);
         heard.clear();
-        const int wrong = Problems[0].solution[cell] % 9; // the next tile: never the right one
-        Key(Qt::Key_1 + wrong);
-        news = HeardOf(QAccessible::DescriptionChanged, box);
-        QCOMPARE(news.size(), std::size_t(1));
-        QCOMPARE(news.front().description,
-                 QStringLiteral("選択した漢字：%1").arg(KanjiOf(State().Picture2[wrong].picture)));
-        Key(Qt::Key_Return);
-        news = HeardOf(QAccessible::DescriptionChanged, box);
-        QCOMPARE(news.size(), std::size_t(2));
-        QCOMPARE(news.back().description, QStringLiteral("お手つき1回"));
-        QCOMPARE(w->beeper.beeps.size(), std::size_t(1));
-
-        // Nothing is news when nothing of it changed: a right placement is heard as the cell's
-        // new name only.
-        heard.clear();
-        Key(Qt::Key_1 + Problems[0].solution[cell] - 1);
-        Key(Qt::Key_Return);
-        QCOMPARE(HeardOf(QAccessible::DescriptionChanged, box).size(), std::size_t(1)); // the kanji
-        QCOMPARE(HeardOf(QAccessible::NameChanged, box).size(), std::size_t(1));
+        for (const int key : keys) {
+            Key(key);
+        }
+        QCOMPARE(News(), news);
+        QCOMPARE(QApplication::focusWidget(), target);
     }
 
-    // Completion and failure messages are news too.
+    // The attempt's end is news: the tenth mistake with its message, and the completion message
+    // with the time.
     void endMessagesAreNews() {
         SetUpFromTheKeyboard();
-        int given = 0;
-        while (Problems[0].givens[given] == 0) {
-            ++given;
-        }
-        PictureBox* box = w->Box("Picture1", given);
-        box->setFocus(Qt::OtherFocusReason);
+        w->Box("Picture1", 0)->setFocus(Qt::OtherFocusReason); // a given cell
         heard.clear();
         for (int k = 0; k < 10; ++k) {
             Key(Qt::Key_Return);
         }
-        const std::vector<Heard> news = HeardOf(QAccessible::DescriptionChanged, box);
-        QCOMPARE(news.size(), std::size_t(10));
-        QCOMPARE(news.back().description,
+        QCOMPARE(News().size(), qsizetype(10));
+        QCOMPARE(News().back(),
                  QStringLiteral("お手つき10回　お手つきを１０回したのでやり直しです。"));
+
+        SetUpFromTheKeyboard();
+        for (int cell = 0; cell < CellCount; ++cell) {
+            if (Problems[0].givens[cell] == 0) {
+                w->Box("Picture1", cell)->setFocus(Qt::OtherFocusReason);
+                Key(Qt::Key_0 + Problems[0].solution[cell]);
+                heard.clear();
+                Key(Qt::Key_Return);
+            }
+        }
+        QCOMPARE(News().size(), qsizetype(1));
+        QVERIFY2(News().front().endsWith(QStringLiteral("　正解です。時間は 0: 0: 0でした。")),
+                 qPrintable(News().front()));
     }
 
-    // The running clock is shown, not announced: its ticks raise text events of Text3 only, no
-    // news, no renamed control and no alert.
+    // While the answer overlays are hidden, nothing in the accessibility tree names the kanji of
+    // an empty cell's answer; shown, the overlays name it, and the answer button says so.
+    void theAnswerStaysSecret() {
+        SetUpFromTheKeyboard();
+        const auto answerOf = [](int cell) {
+            return QStringLiteral("%1行目 %2列目：%3")
+                .arg(cell / 9 + 1)
+                .arg(cell % 9 + 1)
+                .arg(KanjiOf(Bank1Picture(Problems[0].solution[cell] - 1)));
+        };
+        QStringList texts;
+        CollectTexts(Accessible(w->window.get()), texts);
+        QVERIFY(texts.size() > 400);
+        for (int cell = 0; cell < CellCount; ++cell) {
+            if (Problems[0].givens[cell] == 0) {
+                for (const QString& text : texts) {
+                    QVERIFY2(!text.contains(answerOf(cell)), qPrintable(text));
+                }
+            }
+        }
+        QCOMPARE(Accessible(w->Find("Command2"))->text(QAccessible::Name),
+                 QStringLiteral("解答を見る（解答は隠れています）"));
+
+        w->Find("Command2")->setFocus(Qt::OtherFocusReason);
+        Key(Qt::Key_Space);
+        QCOMPARE(Accessible(w->Box("Picture3", 2))->text(QAccessible::Name),
+                 QStringLiteral("答え ") + answerOf(2));
+        QCOMPARE(Accessible(w->Find("Command2"))->text(QAccessible::Name),
+                 QStringLiteral("解答を見る（解答を表示中）"));
+    }
+
+    // The hint of a cell (and of a palette tile) is described until the player leaves the first
+    // one: then it is gone from every cell, and readers are told so.
+    void hintsAreHeardOnce() {
+        PictureBox* first = w->Box("Picture1", 0);
+        PictureBox* second = w->Box("Picture1", 1);
+        const QString hint = QStringLiteral("選択した漢字をこのマスに置きます");
+        QCOMPARE(Accessible(first)->text(QAccessible::Description), hint);
+        QCOMPARE(Accessible(second)->text(QAccessible::Description), hint);
+        first->setFocus(Qt::OtherFocusReason);
+        heard.clear();
+        Key(Qt::Key_Right);
+        QCOMPARE(HeardOf(QAccessible::Focus, second).size(), std::size_t(1));
+        QCOMPARE(HeardOf(QAccessible::Focus, second).front().description, QString());
+        QCOMPARE(Accessible(first)->text(QAccessible::Description), QString());
+        QCOMPARE(HeardOf(QAccessible::DescriptionChanged, w->Box("Picture1", 80)).size(),
+                 std::size_t(1));
+        QCOMPARE(Accessible(w->Box("Picture2", 0))->text(QAccessible::Description),
+                 QStringLiteral("この漢字を選択します"));
+    }
+
+    // The running clock is shown, not read out: with the focus on its box, its ticks raise no
+    // event and no news. What the player types there is still heard.
     void theClockIsNotAnnounced() {
         SetUpFromTheKeyboard();
         auto* timer = w->window->findChild<QTimer*>(QStringLiteral("Timer1"));
+        QWidget* clock = w->Find("Text3");
+        clock->setFocus(Qt::OtherFocusReason);
         heard.clear();
         for (int k = 0; k < 5; ++k) {
             Tick(timer);
         }
         QCOMPARE(w->Text("Text3"), QStringLiteral(" 0: 0: 5"));
-        QVERIFY(!HeardAny(QAccessible::DescriptionChanged));
-        QVERIFY(!HeardAny(QAccessible::NameChanged));
-        QVERIFY(!HeardAny(QAccessible::Alert));
-        for (const Heard& h : heard) {
-            QCOMPARE(h.object, static_cast<const QObject*>(w->Find("Text3")));
-        }
+        QCOMPARE(Accessible(clock)->text(QAccessible::Value), QStringLiteral(" 0: 0: 5"));
+        QVERIFY(heard.empty());
+        Key(Qt::Key_End);
+        Key(Qt::Key_A);
+        QVERIFY(!HeardOf(QAccessible::TextUpdated, clock).empty() ||
+                !HeardOf(QAccessible::TextInserted, clock).empty());
     }
 };
 

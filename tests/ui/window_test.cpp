@@ -1,19 +1,19 @@
 // The built window against its design: geometry, stacking, focus, fonts, labels, colours on
 // screen and the names assistive technology reads.
 #include "fonts.h"
-#include "light_theme.h"
 #include "form_design.h"
+#include "light_theme.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QProxyStyle>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTextLayout>
-#include <QProxyStyle>
-#include <QScopeGuard>
 #include <QTimer>
 
 namespace norvane::ui::test {
@@ -371,7 +371,7 @@ private slots:
         row("given cell", "Picture1", 0, true, "盤 1行目 1列目：之");
         row("cell before set-up", "Picture1", 80, false, "盤 9行目 9列目：空き");
         row("overlay before set-up", "Picture3", 10, false, "答えの覆い 2行目 2列目");
-        row("overlay after set-up", "Picture3", 2, true, "答え 1行目 3列目：説");
+        row("hidden overlay after set-up", "Picture3", 2, true, "答えの覆い 1行目 3列目");
         row("palette tile", "Picture2", 0, false, "漢字の札 學");
         row("selection display", "Picture2", 9, false, "選択した漢字：なし");
         row("bank", "Picture8", 8, false, "問題2の漢字 師");
@@ -379,7 +379,8 @@ private slots:
         row("mistakes", "Text2", NoIndex, false, "お手つき回数");
         row("time", "Text3", NoIndex, false, "経過時間");
         row("set-up button", "Command1", NoIndex, false, "問題セット");
-        row("step up", "Command3", NoIndex, false, "▲");
+        row("step up", "Command3", NoIndex, false, "問題番号を１つ増やす");
+        row("answer button", "Command2", NoIndex, false, "解答を見る（解答は隠れています）");
         row("status label", "Label12", NoIndex, false, "ご意見ご感想はこちらまで");
     }
     void accessibleNames() {

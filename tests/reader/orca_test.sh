@@ -1,0 +1,266 @@
+#!/bin/bash
+# A game of problem 1 played by keys under the real screen reader, and what it speaks.
+#
+# Starts, all private to this run: an X server (Xvfb, display number of its own choosing), a
+# D-Bus session bus (which starts the AT-SPI bus when Orca asks for it), Orca with fresh settings
+# (speech through speech-dispatcher's dummy module: no sound device needed) and the game with
+# accessibility on. Keys go through X's XTEST extension (xdotool); what Orca speaks is read from
+# its debug file, lines "SPEECH OUTPUT: '…'". After each key the run waits for the speech the key
+# must bring, and fails with the transcript when it does not come.
+#
+# Usage: orca_test.sh path/to/norvane path/to/norvane-replay
+set -uo pipefail
+
+game=$1
+replay=$2
+step_seconds=${NORVANE_ORCA_STEP_SECONDS:-15}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/norvane-orca.XXXXXX")
+log=$work/orca.log
+
+# Every process this run starts, and every process those start in turn (the AT-SPI bus, its
+# registry, speech-dispatcher and its module), carries this variable: at the end exactly those
+# are ended, by their process ids.
+export NORVANE_ORCA_RUN=$work
+started() {
+    local pid
+    for pid in $(ls /proc | grep -E '^[0-9]+$'); do
+        [ "$pid" = $$ ] && continue
+        if tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "NORVANE_ORCA_RUN=$work"; then
+            echo "$pid"
+        fi
+    done
+}
+cleanup() {
+    local pids
+    pids=$(started)
+    [ -n "$pids" ] && kill $pids 2>/dev/null
+    for _ in $(seq 30); do
+        pids=$(started)
+        [ -z "$pids" ] && break
+        sleep 0.1
+    done
+    [ -n "$pids" ] && kill -KILL $pids 2>/dev/null
+    if [ -n "${keep:-}" ]; then
+        echo "kept: $work"
+    else
+        rm -rf "$work"
+    fi
+}
+trap cleanup EXIT
+[ -n "${NORVANE_ORCA_KEEP:-}" ] && keep=1
+
+# What Orca spoke (from byte $1 of its debug file on), one utterance a line, without the voice
+# Orca notes after it.
+transcript() {
+    tail -c +$((${1:-0} + 1)) "$log" 2>/dev/null | grep -a "SPEECH OUTPUT: '" |
+        sed "s/^.*SPEECH OUTPUT: '//;s/' *{.*$//;s/'$//"
+}
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- what Orca spoke:" >&2
+    transcript >&2
+    echo "--- the game's output:" >&2
+    cat "$work/game.log" >&2
+    keep=1
+    exit 1
+}
+
+# Orca will not start while another process named orca runs (it would end that one with
+# --replace, which this test never does): wait for it to end, then give up.
+for _ in $(seq 60); do
+    others=$(pgrep -x orca) || break
+    sleep 1
+done
+if others=$(pgrep -x orca); then
+    echo "FAIL: another Orca runs (process $others); Orca refuses to start beside it" >&2
+    exit 1
+fi
+
+mkdir -p "$work"/{home,config/speech-dispatcher,data/orca,cache,runtime}
+chmod 700 "$work/runtime"
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+export XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime
+# Nothing of the desktop's: settings in memory, the C locale for programs, and Orca's own
+# messages in Japanese, as a Japanese player hears them.
+export GSETTINGS_BACKEND=memory LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=ja
+unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SPEECHD_ADDRESS
+unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -1 "$work/display")
+
+dbus-daemon --session --nofork --print-address=3 3>"$work/bus" 2>"$work/bus.log" &
+for _ in $(seq 100); do
+    [ -s "$work/bus" ] && break
+    sleep 0.1
+done
+[ -s "$work/bus" ] || fail "the session bus did not start"
+export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/bus")
+
+# speech-dispatcher, started by Orca, speaks through its dummy module only.
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<EOF
+LogLevel 3
+LogDir "$work"
+AddModule "dummy" "sd_dummy" ""
+DefaultModule dummy
+EOF
+# Orca writes its debug file block-buffered: made line-buffered, each utterance shows at once.
+# The debug file also describes every object of every event, asking the game for it over the
+# bus, which a player's Orca does not do: left out, Orca keeps a player's pace.
+cat >"$XDG_DATA_HOME/orca/orca-customizations.py" <<'EOF'
+from orca import debug
+debug.debugFile.reconfigure(line_buffering=True)
+debug.getAccessibleDetails = lambda *args, **kwargs: ""
+EOF
+
+orca --debug-file "$log" >"$work/orca.out" 2>&1 &
+for _ in $(seq 200); do
+    grep -q "SPEECH OUTPUT" "$log" 2>/dev/null && break
+    sleep 0.1
+done
+grep -q "SPEECH OUTPUT" "$log" 2>/dev/null || fail "Orca did not start: $(cat "$work/orca.out")"
+
+QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$game" >"$work/game.log" 2>&1 &
+# No window manager: the window gets the keyboard focus the way one would give it.
+xdotool search --sync --onlyvisible --name Norvane windowfocus --sync ||
+    fail "the game's window did not appear"
+
+# expect TEXT...: waits until Orca has spoken each TEXT (a fixed string), in any order, since the
+# last mark; fails with the transcript when one is missing after the step's time.
+mark=0
+heard_since_mark() {
+    transcript "$mark"
+}
+set_mark() {
+    mark=$(stat -c %s "$log")
+}
+expect() {
+    local text deadline=$((SECONDS + step_seconds))
+    for text in "$@"; do
+        until heard_since_mark | grep -qF -- "$text"; do
+            [ $SECONDS -ge $deadline ] && fail "Orca did not say \"$text\""
+            sleep 0.05
+        done
+    done
+}
+# key KEY TEXT...: presses KEY, then expects each TEXT. The slowest answer is kept.
+slowest=0
+key() {
+    local k=$1 start took
+    shift
+    set_mark
+    start=${EPOCHREALTIME/./}
+    xdotool key "$k"
+    expect "$@"
+    took=$(((${EPOCHREALTIME/./} - start) / 1000))
+    [ $took -gt $slowest ] && slowest=$took && slowest_key="$k → $*"
+}
+
+# The solution and the given cells of problem 1, from the rules themselves: tile index per cell,
+# and "-" for a cell to fill.
+board=$(printf 'setup\ndump\n' | "$replay") || fail "norvane-replay failed"
+solution=($(printf '%s\n' "$board" | sed -n 's/^Picture3=//p' | grep -oE ':A[0-9]' | tr -d ':A'))
+given=($(printf '%s\n' "$board" | sed -n 's/^Picture1=//p' | grep -oE ':(A[0-9]|-)' | tr -d ':A'))
+[ ${#solution[@]} -eq 81 ] && [ ${#given[@]} -eq 81 ] || fail "unreadable board: $board"
+kanji=(學 而 時 習 之 不 亦 説 乎)
+place() { echo "$(($1 / 9 + 1))行目 $(($1 % 9 + 1))列目"; }
+
+# The window opens with the focus on the first cell: its name, and the cell hint.
+expect "盤 1行目 1列目：空き" "選択した漢字をこのマスに置きます"
+
+key Tab "問題セット"
+key space "お手つきは１０回までです。"
+for _ in 1 2 3 4; do key Tab "漢字の札"; done
+key Tab "解答を見る（解答は隠れています）"
+key space "解答を表示しました"
+key space "解答を隠しました"
+key Tab "問題番号を１つ増やす"
+key space "問題番号 2"
+key Tab "問題番号を１つ減らす"
+key space "問題番号 1"
+key Tab "問題番号"
+key Tab "お手つき回数"
+key Tab "経過時間"
+# The clock runs on, but the reader does not read it out.
+set_mark
+sleep 3
+[ -z "$(heard_since_mark)" ] || fail "the running clock was read out: $(heard_since_mark)"
+key Tab "表紙の絵"
+key Tab "盤 1行目 2列目"
+
+# Every empty cell in turn, reached by arrows, with one wrong kanji first.
+empty=()
+for cell in $(seq 0 80); do
+    [ "${given[$cell]}" = - ] && empty+=("$cell")
+done
+last=${empty[-1]}
+at=1
+chosen=-1
+for cell in "${empty[@]}"; do
+    while [ $at -ne $cell ]; do
+        if [ $((at / 9)) -lt $((cell / 9)) ]; then
+            at=$((at + 9)) && arrow=Down
+        elif [ $((at % 9)) -lt $((cell % 9)) ]; then
+            at=$((at + 1)) && arrow=Right
+        elif [ $((at % 9)) -gt $((cell % 9)) ]; then
+            at=$((at - 1)) && arrow=Left
+        else
+            at=$((at - 9)) && arrow=Up
+        fi
+        key "$arrow" "盤 $(place $at)"
+    done
+    tile=${solution[$cell]}
+    if [ $chosen -eq -1 ]; then
+        chosen=$(((tile + 1) % 9))
+        key $((chosen + 1)) "選択した漢字：${kanji[$chosen]}"
+        key Return "お手つき1回"
+    fi
+    if [ "$tile" -ne "$chosen" ]; then
+        key $((tile + 1)) "選択した漢字：${kanji[$tile]}"
+        chosen=$tile
+    fi
+    if [ "$cell" -ne "$last" ]; then
+        key Return "$(place "$cell")に${kanji[$tile]}を置きました"
+    else
+        # The last empty cell: the completion message with the time.
+        key Return "$(place "$cell")に${kanji[$tile]}を置きました" "正解です。時間は"
+    fi
+done
+completion=$(transcript | grep -F "正解です。時間は" | tail -1)
+printf '%s\n' "$completion" | grep -qE '正解です。時間は *[0-9]+: *[0-9]+: *[0-9]+でした。' ||
+    fail "the completion message lacks the time: $completion"
+
+# Back to the first cell and the set-up button; ten mistakes on a given cell end the attempt.
+while [ $at -ne 0 ]; do
+    if [ $((at % 9)) -gt 0 ]; then
+        at=$((at - 1)) && arrow=Left
+    else
+        at=$((at - 9)) && arrow=Up
+    fi
+    key "$arrow" "盤 $(place $at)"
+done
+key Tab "問題セット"
+key space "お手つきは１０回までです。"
+key shift+Tab "盤 1行目 1列目"
+for n in 1 2 3 4 5 6 7 8 9; do
+    key Return "お手つき${n}回"
+done
+key Return "お手つき10回" "お手つきを１０回したのでやり直しです。"
+
+# The hint was spoken once, and no answer ever named its kanji.
+hints=$(transcript | grep -cF "選択した漢字をこのマスに置きます")
+[ "$hints" -eq 1 ] || fail "the cell hint was spoken $hints times"
+if transcript | grep -F "答え " | grep -q "："; then
+    fail "an answer overlay's kanji was spoken"
+fi
+
+echo "--- what Orca spoke:"
+transcript
+echo "slowest answer: $slowest ms ($slowest_key); the whole game took $SECONDS s"
+echo "PASS"
