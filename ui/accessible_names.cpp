@@ -30,6 +30,14 @@ bool AnswerShown(const FormState& s) {
     return s.Picture3[0].visible && s.Picture3[0].picture != Picture::Empty;
 }
 
+QString AnswerNews(bool shown) {
+    return shown ? U("解答を表示しました") : U("解答を隠しました");
+}
+
+QString PlacementNews(int cell, Picture kanji) {
+    return U("%1に%2を置きました").arg(CellPlace(cell), KanjiOf(kanji));
+}
+
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -222,7 +230,7 @@ QStringList NewsOf(Operation ran, const FormState& before, const FormState& now)
         news << U("問題番号 %1").arg(QString::fromStdString(now.Text1));
         break;
     case Operation::ToggleAnswer:
-        news << (AnswerShown(now) ? U("解答を表示しました") : U("解答を隠しました"));
+        news << AnswerNews(AnswerShown(now));
         break;
     case Operation::ClickTile:
         if (now.Picture2[SelectionTile].picture != before.Picture2[SelectionTile].picture) {
@@ -233,7 +241,7 @@ QStringList NewsOf(Operation ran, const FormState& before, const FormState& now)
     case Operation::ClickCell:
         for (int i = 0; i < CellCount; ++i) {
             if (now.Picture1[i].picture != before.Picture1[i].picture) {
-                news << U("%1に%2を置きました").arg(CellPlace(i), KanjiOf(now.Picture1[i].picture));
+                news << PlacementNews(i, now.Picture1[i].picture);
             }
         }
         if (now.MistakeCount != before.MistakeCount) {
@@ -266,7 +274,23 @@ void Announcer::Announce(Operation ran, const FormState& before, const FormState
     if (!QAccessible::isActive()) {
         return;
     }
-    const QStringList news = NewsOf(ran, before, now);
+    QStringList news = NewsOf(ran, before, now);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // From Qt 6.8 on, readers get the focused control's new name and speak it: news that only
+    // says the same again is left out (a kanji placed on the focused cell, the answer shown or
+    // hidden from its button).
+    const QWidget* focus = QApplication::focusWidget();
+    if (const auto* cell = qobject_cast<const PictureBox*>(focus);
+        cell != nullptr && cell->Design().role == Role::Cell) {
+        const int i = cell->Design().index;
+        if (now.Picture1[i].picture != before.Picture1[i].picture) {
+            news.removeAll(PlacementNews(i, now.Picture1[i].picture));
+        }
+    }
+    if (focus != nullptr && focus == m_answerButton && ran == Operation::ToggleAnswer) {
+        news.removeAll(AnswerNews(AnswerShown(now)));
+    }
+#endif
     if (!news.isEmpty()) {
         Say(news.join(U("　")));
     }

@@ -43,9 +43,10 @@ QStringList NewsOf(Operation ran, const FormState& before, const FormState& now)
 // has been on one of them once, and the clock's box is rewritten without text events, so a reader
 // never reads the running time aloud. Costs nothing while no assistive technology is listening.
 //
-// Qt 6.8 sends the news as an announcement. Older versions have none, and their AT-SPI bridge
-// sends name and description changes without the new text, which readers then drop; what they
-// do speak is a notification that is shown: the news becomes the name of an invisible
+// Qt 6.8 sends the news as an announcement, and the focused control's new name, which readers
+// speak: news that only repeats that is left out. Older versions have no announcement, and their
+// AT-SPI bridge sends name and description changes without the new text, which readers then drop;
+// what they do speak is a notification that is shown: the news becomes the name of an invisible
 // notification control. A reader busy with a burst of events (81 overlays hidden at once) asks
 // for the name late, so each piece of news takes the next of several such controls in turn.
 class Announcer final : public QObject {
@@ -75,8 +76,10 @@ private:
 
     QWidget* m_window;
     QPointer<QPushButton> m_answerButton;
-    std::array<QWidget*, 8> m_notices{}; // the notification controls, before Qt 6.8
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    std::array<QWidget*, 8> m_notices{}; // the notification controls
     std::size_t m_nextNotice = 0;
+#endif
     bool m_cellHintHeard = false;
     bool m_tileHintHeard = false;
 };

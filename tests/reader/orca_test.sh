@@ -8,11 +8,17 @@
 # its debug file, lines "SPEECH OUTPUT: '…'". After each key the run waits for the speech the key
 # must bring, and fails with the transcript when it does not come.
 #
-# Usage: orca_test.sh path/to/norvane path/to/norvane-replay
+# From Qt 6.8 on, the game leaves out news that the focused control's new name already tells,
+# which Qt 6.8 sends to the reader and the reader speaks (a kanji placed on the focused cell, the
+# answer shown or hidden from its button); before, the news says it.
+#
+# Usage: orca_test.sh path/to/norvane path/to/norvane-replay QT_VERSION
 set -uo pipefail
 
 game=$1
 replay=$2
+renames_spoken=0
+[ "$(printf '%s\n' 6.8 "$3" | sort -V | head -1)" = 6.8 ] && renames_spoken=1
 step_seconds=${NORVANE_ORCA_STEP_SECONDS:-15}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/norvane-orca.XXXXXX")
@@ -170,6 +176,14 @@ given=($(printf '%s\n' "$board" | sed -n 's/^Picture1=//p' | grep -oE ':(A[0-9]|
 [ ${#solution[@]} -eq 81 ] && [ ${#given[@]} -eq 81 ] || fail "unreadable board: $board"
 kanji=(學 而 時 習 之 不 亦 説 乎)
 place() { echo "$(($1 / 9 + 1))行目 $(($1 % 9 + 1))列目"; }
+# What is said when kanji $2 is placed on the focused cell $1.
+placed() {
+    if [ $renames_spoken -eq 1 ]; then
+        echo "盤 $(place "$1")：$2"
+    else
+        echo "$(place "$1")に$2を置きました"
+    fi
+}
 
 # The window opens with the focus on the first cell: its name, and the cell hint.
 expect "盤 1行目 1列目：空き" "選択した漢字をこのマスに置きます"
@@ -178,8 +192,13 @@ key Tab "問題セット"
 key space "お手つきは１０回までです。"
 for _ in 1 2 3 4; do key Tab "漢字の札"; done
 key Tab "解答を見る（解答は隠れています）"
-key space "解答を表示しました"
-key space "解答を隠しました"
+if [ $renames_spoken -eq 1 ]; then
+    key space "解答を見る（解答を表示中）"
+    key space "解答を見る（解答は隠れています）"
+else
+    key space "解答を表示しました"
+    key space "解答を隠しました"
+fi
 key Tab "問題番号を１つ増やす"
 key space "問題番号 2"
 key Tab "問題番号を１つ減らす"
@@ -226,10 +245,10 @@ for cell in "${empty[@]}"; do
         chosen=$tile
     fi
     if [ "$cell" -ne "$last" ]; then
-        key Return "$(place "$cell")に${kanji[$tile]}を置きました"
+        key Return "$(placed "$cell" "${kanji[$tile]}")"
     else
         # The last empty cell: the completion message with the time.
-        key Return "$(place "$cell")に${kanji[$tile]}を置きました" "正解です。時間は"
+        key Return "$(placed "$cell" "${kanji[$tile]}")" "正解です。時間は"
     fi
 done
 completion=$(transcript | grep -F "正解です。時間は" | tail -1)

@@ -1,5 +1,7 @@
 # The game under the real screen reader: Orca with speech-dispatcher, on a private X server and
-# private buses, played by keys through X (see orca_test.sh).
+# private buses, played by keys through X (see orca_test.sh). What Orca hears depends on Qt's
+# version.
+find_package(Qt6 REQUIRED COMPONENTS Core)
 find_program(NORVANE_ORCA orca)
 find_program(NORVANE_SPEECHD speech-dispatcher)
 find_program(NORVANE_XVFB Xvfb)
@@ -8,7 +10,7 @@ find_program(NORVANE_XDOTOOL xdotool)
 if(NORVANE_ORCA AND NORVANE_SPEECHD AND NORVANE_XVFB AND NORVANE_DBUS_DAEMON AND NORVANE_XDOTOOL)
     add_test(NAME reader.orca
         COMMAND ${CMAKE_CURRENT_LIST_DIR}/orca_test.sh $<TARGET_FILE:norvane>
-                $<TARGET_FILE:norvane-replay>)
+                $<TARGET_FILE:norvane-replay> ${Qt6_VERSION})
     set_tests_properties(reader.orca PROPERTIES
         # A whole game at a reader's pace; one Orca at a time. Under the sanitizers the window's
         # accessibility is covered by ui.accessibility_test.

@@ -230,16 +230,23 @@ private slots:
         QTest::newRow("step down at the first problem")
             << false << u("Command4") << NoIndex << QList<int>{Qt::Key_Space}
             << QStringList{u("問題番号 1")};
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        // The focused control's new name says it, and the reader speaks that.
+        const QStringList answerNews;
+        const QStringList placementNews{u("選択した漢字：説")};
+#else
+        const QStringList answerNews{u("解答を表示しました"), u("解答を隠しました")};
+        const QStringList placementNews{u("選択した漢字：説"), u("1行目 3列目に説を置きました")};
+#endif
         QTest::newRow("answer shown and hidden")
             << true << u("Command2") << NoIndex << QList<int>{Qt::Key_Space, Qt::Key_Space}
-            << QStringList{u("解答を表示しました"), u("解答を隠しました")};
+            << answerNews;
         // Cell 2 is empty; its answer is 説 (tile 7). Cell 0 holds a given kanji.
         QTest::newRow("a kanji chosen, then the same again")
             << true << cell << 2 << QList<int>{Qt::Key_3, Qt::Key_3}
             << QStringList{u("選択した漢字：時")};
         QTest::newRow("placement")
-            << true << cell << 2 << QList<int>{Qt::Key_8, Qt::Key_Return}
-            << QStringList{u("選択した漢字：説"), u("1行目 3列目に説を置きました")};
+            << true << cell << 2 << QList<int>{Qt::Key_8, Qt::Key_Return} << placementNews;
         QTest::newRow("mistakes") << true << cell << 0 << QList<int>{Qt::Key_Return, Qt::Key_Return}
                                   << QStringList{u("お手つき1回"), u("お手つき2回")};
         QTest::newRow("nothing to click before the set-up")
@@ -287,7 +294,7 @@ private slots:
             }
         }
         QCOMPARE(News().size(), qsizetype(1));
-        QVERIFY2(News().front().endsWith(QStringLiteral("　正解です。時間は 0: 0: 0でした。")),
+        QVERIFY2(News().front().endsWith(QStringLiteral("正解です。時間は 0: 0: 0でした。")),
                  qPrintable(News().front()));
     }
 
