@@ -105,7 +105,9 @@ if(NORVANE_XVFB_RUN AND NORVANE_XTEST_FOUND)
     set(norvane_x_environment ${norvane_ui_test_environment})
     list(FILTER norvane_x_environment EXCLUDE REGEX "^QT_QPA_PLATFORM=")
     set_tests_properties(ui.x_keys PROPERTIES
-        ENVIRONMENT "${norvane_x_environment};QT_QPA_PLATFORM=xcb"
+        # No session bus: the test talks to nobody's desktop, and libdbus, looking for a bus
+        # that is not there, leaks a buffer that the leak checker reports.
+        ENVIRONMENT "${norvane_x_environment};QT_QPA_PLATFORM=xcb;DBUS_SESSION_BUS_ADDRESS=disabled:"
         ENVIRONMENT_MODIFICATION
             "QT_QPA_PLATFORMTHEME=unset:;QT_STYLE_OVERRIDE=unset:;QT_SCREEN_SCALE_FACTORS=unset:"
         LABELS ui TIMEOUT 90 RESOURCE_LOCK xvfb)
