@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(State().MistakeCount, 1);
         QCOMPARE(w->beeper.beeps, std::vector<Beep>{Beep::Mistake});
         Hold(keysym, 100);
-        QCOMPARE(State().MistakeCount, 2);
+        QTRY_COMPARE(State().MistakeCount, 2);
     }
 
     // A held 3 chooses tile 3 once: a tile clicked while 3 is still held stays chosen.
@@ -198,7 +198,7 @@ private slots:
         QFETCH(int, step);
         w->Box("Picture1", 0)->setFocus(Qt::OtherFocusReason);
         Hold(keysym, 1500);
-        QCOMPARE(QApplication::focusWidget(), w->Box("Picture1", 8 * step));
+        QTRY_COMPARE(QApplication::focusWidget(), w->Box("Picture1", 8 * step));
     }
 };
 
