@@ -23,8 +23,9 @@ test_packages=(
     # ways to them (its PulseAudio backend, and its ALSA backend through ALSA's PulseAudio plugin).
     pulseaudio pulseaudio-utils libcanberra-pulse libasound2-plugins
     pipewire pipewire-bin pipewire-pulse wireplumber
-    # The screen reader test: Orca, speaking through speech-dispatcher, and keys through XTEST.
-    orca speech-dispatcher xdotool
+    # The screen reader test: Orca, speaking through speech-dispatcher, with the AT-SPI bus; pgrep
+    # (procps) to find another Orca; keys through XTEST.
+    orca speech-dispatcher at-spi2-core procps xdotool
 )
 package_packages=("${run_packages[@]}" dpkg-dev file)
 # What scripts/test-debian13.sh needs on the machine that runs it.
