@@ -36,7 +36,6 @@ constexpr int PaletteTab(int t) {
     return t < 4 ? 2 + t : 183 + t;
 }
 
-// Rows are appended bottom-up as the design lists them top-down; see Build().
 struct Builder {
     std::array<ControlDesign, ControlCount> rows{};
     int count = 0;
@@ -53,7 +52,6 @@ constexpr ControlDesign Box(std::string_view name, Role role, int index, TwipRec
     C c;
     c.name = name;
     c.index = index;
-    c.kind = ControlKind::PictureBox;
     c.role = role;
     c.rect = r;
     c.background = back;
@@ -66,7 +64,6 @@ constexpr ControlDesign Text(std::string_view name, int box, TwipRect r, std::st
                              FontDesign font, int tab) {
     C c;
     c.name = name;
-    c.kind = ControlKind::TextBox;
     c.role = Role::TextBox;
     c.box = box;
     c.rect = r;
@@ -82,7 +79,6 @@ constexpr ControlDesign Button(std::string_view name, Event::Kind command, TwipR
                                FontDesign font, int tab) {
     C c;
     c.name = name;
-    c.kind = ControlKind::CommandButton;
     c.role = Role::Button;
     c.command = command;
     c.rect = r;
@@ -98,7 +94,6 @@ constexpr ControlDesign Label(std::string_view name, TwipRect r, std::optional<C
                               std::string_view caption, int tab) {
     C c;
     c.name = name;
-    c.kind = ControlKind::Label;
     c.role = Role::Label;
     c.rect = r;
     c.background = back;
@@ -129,17 +124,19 @@ constexpr std::array<Colour, 10> Picture2Colours = {
 constexpr ControlDesign Picture2(int t) {
     const int left = t < 9 ? 360 + 600 * t : 6240;
     const Picture picture = t < 9 ? Bank1Picture(t) : Picture::Empty;
-    return Box("Picture2", Role::PaletteTile, t, {left, 6600, CellTwips, CellTwips}, PaletteTab(t), Picture2Colours[t],
-               picture);
+    return Box("Picture2", Role::PaletteTile, t, {left, 6600, CellTwips, CellTwips}, PaletteTab(t),
+               Picture2Colours[t], picture);
 }
 
-// A board cell and, above it, its answer overlay, which lies inside the cell and covers it.
+// A board cell and its answer overlay, which lies inside the cell and covers it.
 constexpr void AddCell(Builder& b, int i) {
-    ControlDesign overlay = Box("Picture3", Role::Overlay, i, {0, 0, CellTwips, CellTwips}, OverlayTab(i));
-    overlay.parent = b.count + 1; // the cell, added next
+    const int cell =
+        b.Add(Box("Picture1", Role::Cell, i,
+                  {CellOffset(i % 9), CellOffset(i / 9), CellTwips, CellTwips}, CellTab(i)));
+    ControlDesign overlay =
+        Box("Picture3", Role::Overlay, i, {0, 0, CellTwips, CellTwips}, OverlayTab(i));
+    overlay.parent = cell;
     b.Add(overlay);
-    b.Add(Box("Picture1", Role::Cell, i, {CellOffset(i % 9), CellOffset(i / 9), CellTwips, CellTwips},
-              CellTab(i)));
 }
 
 constexpr std::array<TwipRect, 4> VerticalBars = {{
@@ -157,83 +154,85 @@ constexpr std::array<TwipRect, 4> HorizontalBars = {{
 
 constexpr FormDesign Build() {
     Builder b;
-    b.Add(Box("Picture9", Role::BlankBox, NoIndex, {7200, 6840, BankTwips, BankTwips}, 219));
-    for (int k = 8; k >= 0; --k) {
-        b.Add(Box("Picture8", Role::Bank2Box, k, {8400 + 120 * k, 6840, BankTwips, BankTwips}, 210 + k,
-                  std::nullopt, Bank2Picture(k)));
-    }
-    for (int k = 8; k >= 0; --k) {
-        b.Add(Box("Picture7", Role::Bank1Box, k, {7320 + 120 * k, 6840, BankTwips, BankTwips}, 201 + k,
-                  std::nullopt, Bank1Picture(k)));
-    }
-    for (int j = 3; j >= 0; --j) {
-        b.Add(Box("Picture6", Role::HorizontalBar, j, HorizontalBars[j], 197 + j));
-    }
-    for (int j = 3; j >= 0; --j) {
-        b.Add(Box("Picture5", Role::VerticalBar, j, VerticalBars[j], 193 + j));
-    }
-    for (int t = 9; t >= 4; --t) {
-        b.Add(Picture2(t));
-    }
-    for (int i = 80; i >= 1; --i) {
-        AddCell(b, i);
-    }
-    b.Add(Box("Picture4", Role::Cover, NoIndex, {7320, 3840, 2055, 2895}, 22));
-    b.Add(Text("Text3", 3, {7080, 3120, 2295, 495}, "", Pt1800Bold, 18));
-    b.Add(Text("Text2", 2, {7560, 1560, 375, 375}, "", Pt1125, 14));
-    b.Add(Text("Text1", 1, {6600, 720, 735, 420}, "1", Pt1425, 13));
-    b.Add(Button("Command4", Event::Kind::StepDown, {7800, 960, 375, 375}, "▼", std::nullopt, DefaultFont, 12));
-    b.Add(Button("Command3", Event::Kind::StepUp, {7800, 600, 375, 375}, "▲", std::nullopt, DefaultFont, 11));
-    b.Add(Button("Command2", Event::Kind::Answer, {8400, 1440, 1335, 615}, "解答を見る", std::nullopt, Pt1125, 10));
-    for (int t = 3; t >= 0; --t) {
-        b.Add(Picture2(t));
-    }
-    b.Add(Button("Command1", Event::Kind::SetUp, {8400, 600, 1335, 735}, "問題セット", 0x00008080, Pt1125, 1));
-    AddCell(b, 0);
 
-    // Labels lie beneath everything else.
+    // The labels lie beneath everything else.
     constexpr auto L = Alignment::Left;
     constexpr auto Centre = Alignment::Centre;
     constexpr std::optional<Colour> Default;
+    b.Add(Label("Label1", {6240, 750, 1695, 495}, Default, Default, Pt1575, L,
+                "第\u3000\u3000\u3000\u3000問", 6));
+    ControlDesign status =
+        Label("Label3", {6240, 2160, 3495, 735}, 0x00FFC0C0, 0x000000C0, Pt1125Bold, Centre, "", 7);
+    status.role = Role::Status;
+    b.Add(status);
+    b.Add(Label("Label4", {6240, 1680, 2295, 495}, Default, Default, Pt1125, L,
+                "お手つき回数\u3000\u3000\u3000\u3000回", 8));
+    b.Add(Label("Label2", {1800, 6240, 2295, 255}, Default, Default, Pt1125, Centre, "使用する漢字",
+                15));
+    b.Add(Label("Label5", {5640, 6240, 1455, 375}, Default, Default, Pt1125, L,
+                "\u3000選択した漢字", 16));
+    b.Add(Label("Label6", {120, 8160, 9735, 975}, 0x00C0FFC0, 0x00FF8080, Pt1425Bold, L,
+                Label6Caption, 17));
+    b.Add(Label("Label7", {6240, 3240, 855, 495}, Default, Default, Pt1575, Centre, "時間", 19));
+    b.Add(Label("Label8", {1200, 7680, 6855, 375}, 0x0000C0C0, 0x0000C000, Pt1800, Centre,
+                "Tovelinギャラリー\u3000パズルコーナー", 20));
+    b.Add(Label("Label9", {6240, 120, 3495, 375}, 0x0000C0C0, 0x000000FF, Pt1425Italic, Centre,
+                "Norvane", 21));
+    b.Add(Label("Label10", {360, 7320, 9615, 375}, Default, 0x0000C000, Pt1125, L,
+                "Tovelinギャラリーでは、漢字で遊ぶパズルを次々に公開しています。", 23));
+    b.Add(Label("Label11", {2880, 9120, 7095, 375}, Default, 0x00008000, Pt1125, L,
+                "HP https://norvane.example/\u3000メール norvane@norvane.example", 24));
+    b.Add(Label("Label12", {120, 9120, 2655, 375}, Default, 0x000080FF, Pt1125, Centre,
+                "ご意見ご感想はこちらまで", 25));
     b.Add(Label("Label13", {0, 9480, 9855, 495}, Default, 0x00008080, Pt1125, L,
                 "このゲームは無料で自由に遊べます。MITライセンスのもと、改変も再配布も自由です。",
                 26));
-    b.Add(Label("Label12", {120, 9120, 2655, 375}, Default, 0x000080FF, Pt1125, Centre,
-                "ご意見ご感想はこちらまで", 25));
-    b.Add(Label("Label11", {2880, 9120, 7095, 375}, Default, 0x00008000, Pt1125, L,
-                "HP https://norvane.example/\u3000メール norvane@norvane.example", 24));
-    b.Add(Label("Label10", {360, 7320, 9615, 375}, Default, 0x0000C000, Pt1125, L,
-                "Tovelinギャラリーでは、漢字で遊ぶパズルを次々に公開しています。", 23));
-    b.Add(Label("Label9", {6240, 120, 3495, 375}, 0x0000C0C0, 0x000000FF, Pt1425Italic, Centre,
-                "Norvane", 21));
-    b.Add(Label("Label8", {1200, 7680, 6855, 375}, 0x0000C0C0, 0x0000C000, Pt1800, Centre,
-                "Tovelinギャラリー\u3000パズルコーナー", 20));
-    b.Add(Label("Label7", {6240, 3240, 855, 495}, Default, Default, Pt1575, Centre, "時間", 19));
-    b.Add(Label("Label6", {120, 8160, 9735, 975}, 0x00C0FFC0, 0x00FF8080, Pt1425Bold, L,
-                Label6Caption, 17));
-    b.Add(Label("Label5", {5640, 6240, 1455, 375}, Default, Default, Pt1125, L,
-                "\u3000選択した漢字", 16));
-    b.Add(Label("Label2", {1800, 6240, 2295, 255}, Default, Default, Pt1125, Centre, "使用する漢字",
-                15));
-    b.Add(Label("Label4", {6240, 1680, 2295, 495}, Default, Default, Pt1125, L,
-                "お手つき回数\u3000\u3000\u3000\u3000回", 8));
-    ControlDesign status = Label("Label3", {6240, 2160, 3495, 735}, 0x00FFC0C0, 0x000000C0,
-                                 Pt1125Bold, Centre, "", 7);
-    status.role = Role::Status;
-    b.Add(status);
-    b.Add(Label("Label1", {6240, 750, 1695, 495}, Default, Default, Pt1575, L,
-                "第\u3000\u3000\u3000\u3000問", 6));
 
-    // The timer has no visible part; it goes last.
+    AddCell(b, 0);
+    b.Add(Button("Command1", Event::Kind::SetUp, {8400, 600, 1335, 735}, "問題セット", 0x00008080,
+                 Pt1125, 1));
+    for (int t = 0; t <= 3; ++t) {
+        b.Add(Picture2(t));
+    }
+    b.Add(Button("Command2", Event::Kind::Answer, {8400, 1440, 1335, 615}, "解答を見る",
+                 std::nullopt, Pt1125, 10));
+    b.Add(Button("Command3", Event::Kind::StepUp, {7800, 600, 375, 375}, "▲", std::nullopt,
+                 DefaultFont, 11));
+    b.Add(Button("Command4", Event::Kind::StepDown, {7800, 960, 375, 375}, "▼", std::nullopt,
+                 DefaultFont, 12));
+    b.Add(Text("Text1", 1, {6600, 720, 735, 420}, "1", Pt1425, 13));
+    b.Add(Text("Text2", 2, {7560, 1560, 375, 375}, "", Pt1125, 14));
+    b.Add(Text("Text3", 3, {7080, 3120, 2295, 495}, "", Pt1800Bold, 18));
+    b.Add(Box("Picture4", Role::Cover, NoIndex, {7320, 3840, 2055, 2895}, 22));
+    for (int i = 1; i < CellCount; ++i) {
+        AddCell(b, i);
+    }
+    for (int t = 4; t <= 9; ++t) {
+        b.Add(Picture2(t));
+    }
+    for (int j = 0; j < 4; ++j) {
+        b.Add(Box("Picture5", Role::VerticalBar, j, VerticalBars[j], 193 + j));
+    }
+    for (int j = 0; j < 4; ++j) {
+        b.Add(Box("Picture6", Role::HorizontalBar, j, HorizontalBars[j], 197 + j));
+    }
+    for (int k = 0; k < 9; ++k) {
+        b.Add(Box("Picture7", Role::Bank1Box, k, {7320 + 120 * k, 6840, BankTwips, BankTwips},
+                  201 + k, std::nullopt, Bank1Picture(k)));
+    }
+    for (int k = 0; k < 9; ++k) {
+        b.Add(Box("Picture8", Role::Bank2Box, k, {8400 + 120 * k, 6840, BankTwips, BankTwips},
+                  210 + k, std::nullopt, Bank2Picture(k)));
+    }
+    b.Add(Box("Picture9", Role::BlankBox, NoIndex, {7200, 6840, BankTwips, BankTwips}, 219));
+
     C timer;
     timer.name = "Timer1";
-    timer.kind = ControlKind::Timer;
     timer.role = Role::Timer;
     timer.interval = 100;
     b.Add(timer);
 
-    FormDesign form{
-        "Form1", "Tovelinギャラリー\u3000Norvane", {1245, 1395, 10215, 10035}, {}};
+    FormDesign form{"Form1", "Tovelinギャラリー\u3000Norvane", {1245, 1395, 10215, 10035}, {}};
     form.controls = b.rows;
     if (b.count != ControlCount) {
         throw "the design must list every control exactly once"; // stops the constant evaluation
@@ -259,7 +258,7 @@ static_assert(WholePixels());
 constexpr bool TabIndicesAreDistinct() {
     std::array<bool, ControlCount - 1> seen{};
     for (const ControlDesign& c : Design.controls) {
-        if (c.kind == ControlKind::Timer) {
+        if (c.Kind() == ControlKind::Timer) {
             continue;
         }
         if (c.tabIndex < 0 || c.tabIndex >= ControlCount - 1 || seen[c.tabIndex]) {
@@ -271,32 +270,15 @@ constexpr bool TabIndicesAreDistinct() {
 }
 static_assert(TabIndicesAreDistinct());
 
-// A role belongs to one kind of control.
-constexpr ControlKind KindOf(Role role) {
-    switch (role) {
-    case Role::TextBox:
-        return ControlKind::TextBox;
-    case Role::Button:
-        return ControlKind::CommandButton;
-    case Role::Label:
-    case Role::Status:
-        return ControlKind::Label;
-    case Role::Timer:
-        return ControlKind::Timer;
-    default:
-        return ControlKind::PictureBox;
-    }
-}
-
-constexpr bool RolesFitKinds() {
+constexpr bool TextBoxesAreNumbered() {
     for (const ControlDesign& c : Design.controls) {
-        if (KindOf(c.role) != c.kind || (c.role == Role::TextBox && (c.box < 1 || c.box > 3))) {
+        if (c.role == Role::TextBox && (c.box < 1 || c.box > 3)) {
             return false;
         }
     }
     return true;
 }
-static_assert(RolesFitKinds());
+static_assert(TextBoxesAreNumbered());
 
 } // namespace
 

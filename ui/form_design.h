@@ -1,9 +1,9 @@
-// The constant design of the game window: the window record and every control, in stacking order
-// (topmost first), with all the properties the window is built from. Lengths are twips; colours are
-// 0x00BBGGRR or "default" (the toolkit's standard value for that kind of control).
+// The constant design of the game window: the window record and every control, with all the
+// properties the window is built from. Lengths are twips; colours are 0x00BBGGRR or "default" (the
+// toolkit's standard value for that kind of control).
 //
-// Nothing in here depends on the window toolkit, so the design can be checked on its own and the
-// initial FormState can be derived from it.
+// Nothing in here depends on the window toolkit: the design is a library of plain data that the
+// window, the tests and the benchmark's driver share.
 #pragma once
 
 #include "norvane/events.h"
@@ -39,11 +39,44 @@ enum class Role : std::uint8_t {
 };
 enum class Alignment : std::uint8_t { Left, Centre };
 
+// A role belongs to one kind of control.
+constexpr ControlKind KindOf(Role role) {
+    switch (role) {
+    case Role::TextBox:
+        return ControlKind::TextBox;
+    case Role::Button:
+        return ControlKind::CommandButton;
+    case Role::Label:
+    case Role::Status:
+        return ControlKind::Label;
+    case Role::Timer:
+        return ControlKind::Timer;
+    default:
+        return ControlKind::PictureBox;
+    }
+}
+
+// A rectangle in pixels at 96 dpi.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    friend constexpr bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
 struct TwipRect {
     int left = 0;
     int top = 0;
     int width = 0;
     int height = 0;
+
+    // Every length of the design is a whole number of pixels.
+    constexpr PixelRect Pixels() const {
+        return {left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
+                height / TwipsPerPixel};
+    }
 
     friend constexpr bool operator==(const TwipRect&, const TwipRect&) = default;
 };
@@ -68,7 +101,6 @@ inline constexpr int WindowParent = -1; // parent row of a control that sits on 
 struct ControlDesign {
     std::string_view name;
     int index = NoIndex;
-    ControlKind kind = ControlKind::PictureBox;
     Role role = Role::Label;
     int parent = WindowParent; // row of the parent control in FormDesign::controls
     TwipRect rect;             // relative to the parent's interior (the window's client area)
@@ -83,15 +115,20 @@ struct ControlDesign {
     std::uint32_t interval = 0; // the timer's interval in milliseconds
     int box = 0;                // a text box: 1..3 for Text1..Text3, as events name it
     Event::Kind command = Event::Kind::SetUp; // a button: the event its click raises
+
+    constexpr ControlKind Kind() const { return KindOf(role); }
 };
 
 inline constexpr int ControlCount = 221;
 
+// The rows are in the order the window creates its controls: from the bottom of the stacking order
+// to the top (a later sibling lies over an earlier one), each answer overlay right after its cell,
+// which is its parent, and the timer, which has no visible part, last.
 struct FormDesign {
     std::string_view name;
     std::string_view caption;
     TwipRect rect; // screen position and client-area size
-    std::array<ControlDesign, ControlCount> controls; // stacking order, topmost first
+    std::array<ControlDesign, ControlCount> controls;
 };
 
 // The window "Form1" and its 221 controls.

@@ -26,9 +26,8 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QRect ToPixels(const TwipRect& r) {
-    return {r.left / TwipsPerPixel, r.top / TwipsPerPixel, r.width / TwipsPerPixel,
-            r.height / TwipsPerPixel};
+QRect ToQRect(const PixelRect& r) {
+    return {r.left, r.top, r.width, r.height};
 }
 
 } // namespace
@@ -41,45 +40,49 @@ MainWindow::MainWindow(Beeper& beeper, QWidget* parent) : QWidget(parent), m_bee
     // the picture boxes' frames (the shadow colour) stay dark on grey cells. The style still draws
     // every control, in its own light colours.
     setPalette(LightPalette(*style()));
-    Build(Form1Design);
     // A key held while the keyboard goes to another window or a popup is released there.
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now == nullptr || now->window() != this) {
             m_heldKeys.Clear();
         }
     });
-    // The controls were created showing the design, which is the state MakeFormState describes.
+    // The state the design describes, after OpenWindow: the controls are made showing it, so the
+    // clock never runs before the first set-up.
     m_state = MakeFormState(DefaultBackground);
-    m_shown = m_state;
     OpenWindow(m_state);
-    Render(Operation::OpenWindow);
+    Build();
+    m_shown = m_state;
 }
 
 MainWindow::~MainWindow() {
     disconnect(m_focusWatch);
 }
 
-void MainWindow::Build(const FormDesign& design) {
+void MainWindow::Build() {
+    const FormDesign& design = Form1Design;
     setObjectName(FromUtf8(design.name));
     setWindowTitle(FromUtf8(design.caption));
     // The design's size is the client area, so that every control shows in full whatever the
     // title bar and frame take. Where the platform lets a window choose its place, it opens there,
     // or as near as keeps it wholly on the screen.
-    const QRect frame = ToPixels(design.rect);
+    const QRect frame = ToQRect(design.rect.Pixels());
     setFixedSize(frame.size());
     PlaceOnScreen(this, frame.topLeft());
 
-    // Created from the bottom of the stacking order up: Qt stacks a later sibling over an earlier
-    // one, and an overlay's cell (the row after it) exists before the overlay.
     FontCache fonts;
-    std::array<QWidget*, ControlCount> widgets{};
     std::vector<std::pair<int, QWidget*>> tabOrder;
-    for (int row = ControlCount - 1; row >= 0; --row) {
+    for (std::size_t row = 0; row < design.controls.size(); ++row) {
         const ControlDesign& c = design.controls[row];
-        QWidget* parent = c.parent == WindowParent ? this : widgets[c.parent];
-        widgets[row] = CreateControl(c, parent, fonts);
-        if (widgets[row] != nullptr && widgets[row]->focusPolicy() != Qt::NoFocus) {
-            tabOrder.emplace_back(c.tabIndex, widgets[row]);
+        QWidget* parent =
+            c.parent == WindowParent
+                ? this
+                : static_cast<QWidget*>(m_controls[static_cast<std::size_t>(c.parent)]);
+        QObject* control = CreateControl(c, parent, fonts);
+        m_controls[row] = control;
+        Show(*control, c, ShownOf(c, m_state), Shown{});
+        auto* widget = qobject_cast<QWidget*>(control);
+        if (widget != nullptr && widget->focusPolicy() != Qt::NoFocus) {
+            tabOrder.emplace_back(c.tabIndex, widget);
         }
     }
 
@@ -93,148 +96,116 @@ void MainWindow::Build(const FormDesign& design) {
     }
 }
 
-QWidget* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent, FontCache& fonts) {
+QObject* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent, FontCache& fonts) {
     const QString name = c.index == NoIndex
                              ? FromUtf8(c.name)
                              : QStringLiteral("%1(%2)").arg(FromUtf8(c.name)).arg(c.index);
-    QRect geometry = ToPixels(c.rect);
-    if (auto* box = qobject_cast<PictureBox*>(parent)) {
-        geometry.translate(box->Interior().topLeft());
-    }
-
     QWidget* widget = nullptr;
-    switch (c.kind) {
-    case ControlKind::PictureBox: {
-        auto* box = new PictureBox(c, parent);
-        BindPictureBox(c, box);
-        widget = box;
+    switch (c.Kind()) {
+    case ControlKind::PictureBox:
+        widget = CreatePictureBox(c, parent);
         break;
-    }
-    case ControlKind::Label: {
-        auto* label = new QLabel(FromUtf8(c.caption), parent);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        label->setAlignment((c.alignment == Alignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft) |
-                            Qt::AlignTop);
-        label->setAutoFillBackground(true); // opaque
-        QPalette pal = label->palette();
-        if (c.background) {
-            pal.setColor(QPalette::Window, ToQColor(*c.background));
-        }
-        if (c.textColour) {
-            pal.setColor(QPalette::WindowText, ToQColor(*c.textColour));
-        }
-        label->setPalette(pal);
-        if (c.role == Role::Status) {
-            m_status = label;
-        }
-        widget = label;
+    case ControlKind::Label:
+        widget = CreateLabel(c, parent);
         break;
-    }
-    case ControlKind::TextBox: {
-        // The font before the text, so that the text is laid out once, in its own font.
-        auto* edit = new QLineEdit(parent);
-        if (!c.font.IsDefault()) {
-            edit->setFont(fonts.Get(c.font));
-        }
-        edit->setText(FromUtf8(c.caption));
-        edit->setMaxLength(std::numeric_limits<int>::max());
-        edit->setAlignment(c.alignment == Alignment::Centre ? Qt::AlignCenter : Qt::AlignLeft);
-        edit->setAccessibleName(AccessibleName(c, Picture::Empty));
-        m_texts[c.box - 1] = edit;
-        edit->installEventFilter(this); // a text box keeps the keys' releases to itself
-        connect(edit, &QLineEdit::textEdited, this, [this, box = c.box](const QString& text) {
-            Play(Event::Type(box, text.toStdString()));
-        });
-        widget = edit;
+    case ControlKind::TextBox:
+        widget = CreateTextBox(c, parent);
         break;
-    }
-    case ControlKind::CommandButton: {
-        auto* button = new CommandButton(FromUtf8(c.caption), parent);
-        if (c.background) {
-            button->SetFace(ToQColor(*c.background));
-        }
-        button->setAccessibleName(AccessibleName(c, Picture::Empty));
-        button->setAccessibleDescription(AccessibleDescription(c));
-        if (c.command == Event::Kind::Answer) {
-            m_announcer->SetAnswerButton(button);
-        }
-        connect(button, &QPushButton::clicked, this,
-                [this, command = c.command] { Play(Event{command}); });
-        widget = button;
+    case ControlKind::CommandButton:
+        widget = CreateButton(c, parent);
         break;
+    case ControlKind::Timer: {
+        QTimer* timer = CreateTimer(c);
+        timer->setObjectName(name);
+        return timer;
     }
-    case ControlKind::Timer:
-        m_timer = new QTimer(this);
-        m_timer->setObjectName(name);
-        m_timer->setTimerType(Qt::PreciseTimer); // a clock: no drift from coarse timer slack
-        connect(m_timer, &QTimer::timeout, this, [this] { Play(Event::TimerPeriod()); });
-        if (c.interval > 0) {
-            m_timer->start(static_cast<int>(c.interval));
-        }
-        return nullptr;
     }
 
     widget->setObjectName(name);
-    widget->setGeometry(geometry);
-    if (!c.font.IsDefault() && c.kind != ControlKind::TextBox) {
-        widget->setFont(fonts.Get(c.font));
+    QRect geometry = ToQRect(c.rect.Pixels());
+    if (auto* box = qobject_cast<PictureBox*>(parent)) {
+        geometry.translate(box->Interior().topLeft());
     }
-    if (!c.visible) {
-        widget->hide();
+    widget->setGeometry(geometry);
+    // The font before any text, so that the text is laid out once, in its own font.
+    if (!c.font.IsDefault()) {
+        widget->setFont(fonts.Get(c.font));
     }
     return widget;
 }
 
-void MainWindow::BindPictureBox(const ControlDesign& c, PictureBox* box) {
-    box->SetBackground(ToQColor(c.background.value_or(DefaultBackground)));
+PictureBox* MainWindow::CreatePictureBox(const ControlDesign& c, QWidget* parent) {
+    auto* box = new PictureBox(c, parent);
     if (c.role == Role::Cover) {
         box->SetPicture(assets::CoverImage(), Picture::Empty);
-    } else {
-        box->SetPicture(ImageOf(c.picture), c.picture);
     }
-
-    const int i = c.index;
-    switch (c.role) {
-    case Role::Cell:
-        m_cells[i] = box;
-        connect(box, &PictureBox::Clicked, this,
-                [this](int cell) { Play(Event::ClickCell(cell)); });
-        BindKeys(box);
-        break;
-    case Role::Overlay:
-        m_overlays[i] = box;
-        BindKeys(box);
-        break;
-    case Role::PaletteTile:
-        m_tiles[i] = box;
-        connect(box, &PictureBox::Pressed, this, [this](int t) { Play(Event::PressTile(t)); });
-        connect(box, &PictureBox::Clicked, this, [this](int t) { Play(Event::ClickTile(t)); });
-        BindKeys(box);
-        break;
-    case Role::VerticalBar:
-        m_verticalBars[i] = box;
-        break;
-    case Role::HorizontalBar:
-        m_horizontalBars[i] = box;
-        break;
-    case Role::Bank1Box:
-        m_bank1[i] = box;
-        break;
-    case Role::Bank2Box:
-        m_bank2[i] = box;
-        break;
-    case Role::BlankBox:
-        m_blank = box;
-        break;
-    default:
-        break;
+    if (const std::optional<Event> press = PressEventOf(c)) {
+        connect(box, &PictureBox::Pressed, this, [this, e = *press] { Play(e); });
     }
-}
-
-void MainWindow::BindKeys(PictureBox* box) {
+    if (const std::optional<Event> click = ClickEventOf(c)) {
+        connect(box, &PictureBox::Clicked, this, [this, e = *click] { Play(e); });
+    }
     connect(box, &PictureBox::KeyPressed, this,
             [this, box](QKeyEvent* event) { PlayKey(*box, event); });
+    if (c.role == Role::Cell) {
+        m_cells[static_cast<std::size_t>(c.index)] = box;
+    } else if (c.role == Role::PaletteTile) {
+        m_tiles[static_cast<std::size_t>(c.index)] = box;
+    }
+    return box;
+}
+
+QLabel* MainWindow::CreateLabel(const ControlDesign& c, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment((c.alignment == Alignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft) |
+                        Qt::AlignTop);
+    label->setAutoFillBackground(true); // opaque
+    QPalette pal = label->palette();
+    if (c.background) {
+        pal.setColor(QPalette::Window, ToQColor(*c.background));
+    }
+    if (c.textColour) {
+        pal.setColor(QPalette::WindowText, ToQColor(*c.textColour));
+    }
+    label->setPalette(pal);
+    return label;
+}
+
+QLineEdit* MainWindow::CreateTextBox(const ControlDesign& c, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setAlignment(c.alignment == Alignment::Centre ? Qt::AlignCenter : Qt::AlignLeft);
+    edit->setAccessibleName(AccessibleName(c, Picture::Empty));
+    edit->installEventFilter(this); // a text box keeps the keys' releases to itself
+    connect(edit, &QLineEdit::textEdited, this, [this, box = c.box](const QString& text) {
+        Play(Event::Type(box, text.toStdString()));
+    });
+    return edit;
+}
+
+CommandButton* MainWindow::CreateButton(const ControlDesign& c, QWidget* parent) {
+    auto* button = new CommandButton(FromUtf8(c.caption), parent);
+    if (c.background) {
+        button->SetFace(ToQColor(*c.background));
+    }
+    button->setAccessibleName(AccessibleName(c, Picture::Empty));
+    button->setAccessibleDescription(AccessibleDescription(c));
+    if (c.command == Event::Kind::Answer) {
+        m_announcer->SetAnswerButton(button);
+    }
+    if (const std::optional<Event> click = ClickEventOf(c)) {
+        connect(button, &QPushButton::clicked, this, [this, e = *click] { Play(e); });
+    }
+    return button;
+}
+
+QTimer* MainWindow::CreateTimer(const ControlDesign&) {
+    auto* timer = new QTimer(this);
+    timer->setTimerType(Qt::PreciseTimer); // a clock: no drift from coarse timer slack
+    connect(timer, &QTimer::timeout, this, [this] { Play(Event::TimerPeriod()); });
+    return timer;
 }
 
 void MainWindow::PlayKey(const PictureBox& box, QKeyEvent* event) {
@@ -290,88 +261,78 @@ void MainWindow::Play(const Event& event) {
 }
 
 void MainWindow::Render(Operation ran) {
-    const FormState& now = m_state;
-    const FormState& before = m_shown;
-    for (int i = 0; i < CellCount; ++i) {
-        RenderBox(m_cells[i], now.Picture1[i], before.Picture1[i]);
-        RenderBox(m_overlays[i], now.Picture3[i], before.Picture3[i]);
-    }
-    for (std::size_t t = 0; t < m_tiles.size(); ++t) {
-        RenderBox(m_tiles[t], now.Picture2[t], before.Picture2[t]);
-    }
-    for (std::size_t j = 0; j < 4; ++j) {
-        if (now.Picture5[j] != before.Picture5[j]) {
-            m_verticalBars[j]->SetBackground(ToQColor(now.Picture5[j]));
-        }
-        if (now.Picture6[j] != before.Picture6[j]) {
-            m_horizontalBars[j]->SetBackground(ToQColor(now.Picture6[j]));
-        }
-    }
-    for (std::size_t k = 0; k < 9; ++k) {
-        if (now.Picture7[k] != before.Picture7[k]) {
-            m_bank1[k]->SetPicture(ImageOf(now.Picture7[k]), now.Picture7[k]);
-        }
-        if (now.Picture8[k] != before.Picture8[k]) {
-            m_bank2[k]->SetPicture(ImageOf(now.Picture8[k]), now.Picture8[k]);
-        }
-    }
-    if (now.Picture9 != before.Picture9) {
-        m_blank->SetPicture(ImageOf(now.Picture9), now.Picture9);
-    }
-
-    constexpr std::array<std::string FormState::*, 3> texts = {&FormState::Text1, &FormState::Text2,
-                                                               &FormState::Text3};
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-        if (now.*texts[k] != before.*texts[k]) {
-            // The clock's box is shown, not read out.
-            ShowText(m_texts[k], now.*texts[k], texts[k] == &FormState::Text3);
-        }
-    }
-    if (now.Label3 != before.Label3) {
-        m_status->setText(QString::fromStdString(now.Label3));
-    }
-
-    // QTimer fires continuously at interval 0, so 0 must stop it. An unchanged interval leaves the
-    // running period alone.
-    if (now.Interval != before.Interval) {
-        if (now.Interval == 0) {
-            m_timer->stop();
-        } else {
-            m_timer->start(static_cast<int>(now.Interval));
+    const auto& rows = Form1Design.controls;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const Shown now = ShownOf(rows[row], m_state);
+        const Shown before = ShownOf(rows[row], m_shown);
+        if (now != before) {
+            Show(*m_controls[row], rows[row], now, before);
         }
     }
     // Last, after the controls' own events: a reader that is flooded drops what comes first.
-    m_announcer->Announce(ran, before, now);
+    m_announcer->Announce(ran, m_shown, m_state);
     m_shown = m_state;
+}
+
+void MainWindow::Show(QObject& control, const ControlDesign& row, const Shown& now,
+                      const Shown& before) {
+    switch (row.Kind()) {
+    case ControlKind::PictureBox: {
+        auto& box = static_cast<PictureBox&>(control);
+        // Hidden before it takes a picture and shown after: an answer overlay never names a kanji
+        // to a screen reader while the player cannot see it.
+        if (!now.box.visible && before.box.visible) {
+            box.setVisible(false);
+        }
+        if (now.box.colour != before.box.colour) {
+            box.SetBackground(ToQColor(now.box.colour));
+        }
+        if (now.box.picture != before.box.picture) {
+            box.SetPicture(ImageOf(now.box.picture), now.box.picture);
+        }
+        if (now.box.visible && !before.box.visible) {
+            box.setVisible(true);
+        }
+        break;
+    }
+    case ControlKind::TextBox:
+        if (now.text != before.text) {
+            // The clock's box is shown, not read out.
+            ShowText(static_cast<QLineEdit&>(control), now.text, row.box == 3);
+        }
+        break;
+    case ControlKind::Label:
+        if (now.text != before.text) {
+            static_cast<QLabel&>(control).setText(FromUtf8(now.text));
+        }
+        break;
+    case ControlKind::Timer:
+        // QTimer fires continuously at interval 0, so 0 must stop it. An unchanged interval leaves
+        // the running period alone.
+        if (now.interval != before.interval) {
+            auto& timer = static_cast<QTimer&>(control);
+            if (now.interval == 0) {
+                timer.stop();
+            } else {
+                timer.start(static_cast<int>(now.interval));
+            }
+        }
+        break;
+    case ControlKind::CommandButton:
+        break; // shows nothing of the state
+    }
 }
 
 // Only a new text is written: setText would move the caret to the end and drop the selection and
 // the undo history of a box the player is editing.
-void MainWindow::ShowText(QLineEdit* box, const std::string& text, bool quiet) {
-    const QString shown = QString::fromStdString(text);
-    if (box->text() != shown) {
+void MainWindow::ShowText(QLineEdit& box, std::string_view text, bool quiet) {
+    const QString shown = FromUtf8(text);
+    if (box.text() != shown) {
         if (quiet) {
-            Announcer::WriteQuietly(box, shown);
+            Announcer::WriteQuietly(&box, shown);
         } else {
-            box->setText(shown);
+            box.setText(shown);
         }
-    }
-}
-
-void MainWindow::RenderBox(PictureBox* box, const BoxState& now, const BoxState& before) {
-    // Hidden before it takes a picture and shown after: an answer overlay never names a kanji to
-    // a screen reader while the player cannot see it.
-    if (!now.visible && before.visible) {
-        box->setVisible(false);
-    }
-    if (now.colour != before.colour) {
-        box->SetBackground(ToQColor(now.colour));
-    }
-    if (now.picture != before.picture) {
-        box->SetPicture(ImageOf(now.picture), now.picture);
-    }
-    if (now.visible && !before.visible) {
-        box->setVisible(true);
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "beeper.h"
+#include "binding.h"
 #include "form_design.h"
 #include "keyboard.h"
 #include "norvane/events.h"
@@ -21,6 +22,7 @@ class QTimer;
 namespace norvane::ui {
 
 class Announcer;
+class CommandButton;
 class FontCache;
 class PictureBox;
 
@@ -35,11 +37,14 @@ public:
     const FormState& State() const { return m_state; }
 
 private:
-    void Build(const FormDesign& design);
-    QWidget* CreateControl(const ControlDesign& c, QWidget* parent, FontCache& fonts);
-    void BindPictureBox(const ControlDesign& c, PictureBox* box);
-    // The boxes the player plays on from the keyboard: cells, overlays and the palette.
-    void BindKeys(PictureBox* box);
+    // Creates every control of the design, showing the state.
+    void Build();
+    QObject* CreateControl(const ControlDesign& c, QWidget* parent, FontCache& fonts);
+    PictureBox* CreatePictureBox(const ControlDesign& c, QWidget* parent);
+    QLabel* CreateLabel(const ControlDesign& c, QWidget* parent);
+    QLineEdit* CreateTextBox(const ControlDesign& c, QWidget* parent);
+    CommandButton* CreateButton(const ControlDesign& c, QWidget* parent);
+    QTimer* CreateTimer(const ControlDesign& c);
     // Plays what a key does on `box` (see keyboard.h); a key that is not the box's goes on. A held
     // digit, Space or Enter plays once; a held arrow moves on.
     void PlayKey(const PictureBox& box, QKeyEvent* event);
@@ -53,9 +58,10 @@ private:
     // Brings up to date the controls whose fields differ from the state shown last, then tells a
     // screen reader what the operation `ran` changed.
     void Render(Operation ran);
-    void RenderBox(PictureBox* box, const BoxState& now, const BoxState& before);
+    // Makes `control` (the control of `row`) show `now` instead of `before`.
+    void Show(QObject& control, const ControlDesign& row, const Shown& now, const Shown& before);
     // `quiet`: without telling assistive technology (see Announcer::WriteQuietly).
-    static void ShowText(QLineEdit* box, const std::string& text, bool quiet);
+    static void ShowText(QLineEdit& box, std::string_view text, bool quiet);
 
     QColor ToQColor(Colour colour) const;
     static const QImage& ImageOf(Picture picture);
@@ -64,17 +70,10 @@ private:
     FormState m_state;
     FormState m_shown; // the state the controls show
 
+    std::array<QObject*, ControlCount> m_controls{}; // by design row
+    // Where the keyboard moves the focus.
     std::array<PictureBox*, CellCount> m_cells{};
-    std::array<PictureBox*, CellCount> m_overlays{};
     std::array<PictureBox*, 10> m_tiles{};
-    std::array<PictureBox*, 4> m_verticalBars{};
-    std::array<PictureBox*, 4> m_horizontalBars{};
-    std::array<PictureBox*, 9> m_bank1{};
-    std::array<PictureBox*, 9> m_bank2{};
-    PictureBox* m_blank = nullptr;
-    std::array<QLineEdit*, 3> m_texts{}; // Text1..Text3
-    QLabel* m_status = nullptr;
-    QTimer* m_timer = nullptr;
     Announcer* m_announcer = nullptr;
     HeldKeys m_heldKeys;
     // Watches the application's focus for HeldKeys. Cut before the members go: the controls

@@ -204,9 +204,8 @@ Rect DesignRect(const char* name, int index = ui::NoIndex) {
     if (row < 0) {
         throw std::logic_error(std::string("no control ") + name);
     }
-    const ui::TwipRect& r = ui::Form1Design.controls[static_cast<std::size_t>(row)].rect;
-    return {r.left / ui::TwipsPerPixel, r.top / ui::TwipsPerPixel, r.width / ui::TwipsPerPixel,
-            r.height / ui::TwipsPerPixel};
+    const ui::PixelRect r = ui::Form1Design.controls[static_cast<std::size_t>(row)].rect.Pixels();
+    return {r.left, r.top, r.width, r.height};
 }
 
 // A click of the left button at a window point: press, a short pause as a hand makes, release.

@@ -1,5 +1,6 @@
 // The design table against the layout it must describe: shape, stacking, the formulas of the
 // arrays, tab indices, and the state it hands to the rules.
+#include "binding.h"
 #include "form_design.h"
 
 #include <QTest>
@@ -49,8 +50,9 @@ private slots:
         QVERIFY(perName == expected);
     }
 
-    // Topmost first; each overlay lies inside its cell, so only the window's own children are
-    // compared here, and the overlays' parents separately.
+    // Topmost first, as the layout lists them; the rows run the other way, in the order the window
+    // creates the controls. Each overlay lies inside its cell, so only the window's own children
+    // are compared here, and the overlays separately: each comes right after its cell.
     void stackingOrder() {
         std::vector<std::string> expected = {"Picture9"};
         const auto add = [&](const char* name, int from, int to) {
@@ -78,16 +80,18 @@ private slots:
         }
 
         std::vector<std::string> actual;
-        for (const ControlDesign& c : Form1Design.controls) {
-            if (c.kind != ControlKind::Timer && c.parent == WindowParent) {
-                actual.push_back(Named(c));
+        for (auto c = Form1Design.controls.rbegin(); c != Form1Design.controls.rend(); ++c) {
+            if (c->Kind() != ControlKind::Timer && c->parent == WindowParent) {
+                actual.push_back(Named(*c));
             }
         }
         QCOMPARE(actual, expected);
 
         for (int i = 0; i < 81; ++i) {
+            const int cell = FindRow(Form1Design, "Picture1", i);
+            QCOMPARE(FindRow(Form1Design, "Picture3", i), cell + 1);
             const ControlDesign& overlay = Row("Picture3", i);
-            QCOMPARE(overlay.parent, FindRow(Form1Design, "Picture1", i));
+            QCOMPARE(overlay.parent, cell);
             QCOMPARE(overlay.rect, (TwipRect{0, 0, 615, 615}));
         }
     }
@@ -164,57 +168,12 @@ private slots:
         QCOMPARE(Row(qPrintable(name), index).tabIndex, tab);
     }
 
-    // The window creates its controls from the table and its state from the rules: every control
-    // the state models starts out showing what the state says.
+    // The rules' initial state is the one the design describes: every control shows as designed.
     void designShowsTheInitialState() {
         const FormState s = MakeFormState(DefaultBackground);
-        int modelled = 0;
         for (const ControlDesign& c : Form1Design.controls) {
-            const BoxState box{c.background.value_or(DefaultBackground), c.picture, c.visible};
-            const std::string caption(c.caption);
-            bool agrees = true;
-            switch (c.role) {
-            case Role::Cell:
-                agrees = s.Picture1[c.index] == box;
-                break;
-            case Role::Overlay:
-                agrees = s.Picture3[c.index] == box;
-                break;
-            case Role::PaletteTile:
-                agrees = s.Picture2[c.index] == box;
-                break;
-            case Role::VerticalBar:
-                agrees = s.Picture5[c.index] == box.colour;
-                break;
-            case Role::HorizontalBar:
-                agrees = s.Picture6[c.index] == box.colour;
-                break;
-            case Role::Bank1Box:
-                agrees = s.Picture7[c.index] == c.picture;
-                break;
-            case Role::Bank2Box:
-                agrees = s.Picture8[c.index] == c.picture;
-                break;
-            case Role::BlankBox:
-                agrees = s.Picture9 == c.picture;
-                break;
-            case Role::TextBox:
-                agrees = (c.box == 1 ? s.Text1 : c.box == 2 ? s.Text2 : s.Text3) == caption;
-                break;
-            case Role::Status:
-                agrees = s.Label3 == caption;
-                break;
-            case Role::Timer:
-                agrees = s.Interval == c.interval;
-                break;
-            default:
-                --modelled;
-                break;
-            }
-            ++modelled;
-            QVERIFY2(agrees, Named(c).c_str());
+            QVERIFY2(ShownOf(c, s) == DesignedOf(c), Named(c).c_str());
         }
-        QCOMPARE(modelled, 81 + 81 + 10 + 4 + 4 + 9 + 9 + 1 + 3 + 1 + 1);
     }
 
     void window() {

@@ -403,6 +403,8 @@ private slots:
             const std::string broken = model.Play(e);
             QVERIFY2(broken.empty(), broken.c_str());
             QVERIFY2(State() == model.State(), qPrintable(QStringLiteral("step %1").arg(step)));
+            const QString notShown = w->ControlNotShowingTheState();
+            QVERIFY2(notShown.isEmpty(), qPrintable(notShown));
             QCOMPARE(static_cast<long long>(Beeps().size()), model.BeepCount());
         }
     }

@@ -204,8 +204,8 @@ private slots:
             return;
         }
         QVERIFY2(available.contains(whole), qPrintable(where));
-        const QPoint design(Form1Design.rect.left / TwipsPerPixel,
-                            Form1Design.rect.top / TwipsPerPixel);
+        const PixelRect frame = Form1Design.rect.Pixels();
+        const QPoint design(frame.left, frame.top);
         if (available.contains(QRect(design, whole.size()))) {
             QCOMPARE(window->pos(), design);
         }

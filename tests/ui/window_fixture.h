@@ -4,6 +4,7 @@
 #pragma once
 
 #include "beeper.h"
+#include "binding.h"
 #include "main_window.h"
 #include "picture_box.h"
 
@@ -11,7 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
+#include <array>
 #include <memory>
 #include <qpa/qwindowsysteminterface.h>
 #include <vector>
@@ -24,9 +27,17 @@ public:
     std::vector<Beep> beeps;
 };
 
+inline QString Utf8(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
 inline QString ControlName(const char* name, int index = NoIndex) {
     return index == NoIndex ? QString::fromLatin1(name)
                             : QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+inline QString ControlName(const ControlDesign& c) {
+    return c.index == NoIndex ? Utf8(c.name)
+                              : QStringLiteral("%1(%2)").arg(Utf8(c.name)).arg(c.index);
 }
 
 class ShownWindow {
@@ -97,11 +108,70 @@ public:
         QCoreApplication::processEvents();
     }
 
+    // The first control that does not show what the binding says it shows of the window's state,
+    // with what it shows instead; empty when every control agrees.
+    QString ControlNotShowingTheState() const {
+        const FormState& state = window->State();
+        for (std::size_t row = 0; row < Form1Design.controls.size(); ++row) {
+            const ControlDesign& c = Form1Design.controls[row];
+            const Shown expected = ShownOf(c, state);
+            QObject* control = ControlOfRow(row);
+            QString shown;
+            bool agrees = true;
+            switch (c.Kind()) {
+            case ControlKind::PictureBox: {
+                const auto* box = static_cast<const PictureBox*>(control);
+                const Colour colour = expected.box.colour;
+                const QColor colourShown = colour == DefaultBackground
+                                               ? window->palette().color(QPalette::Window)
+                                               : QColor(static_cast<int>(colour & 0xFF),
+                                                        static_cast<int>((colour >> 8) & 0xFF),
+                                                        static_cast<int>((colour >> 16) & 0xFF));
+                agrees = box->Background() == colourShown && box->Kanji() == expected.box.picture &&
+                         box->isVisibleTo(window.get()) == expected.box.visible;
+                shown = QStringLiteral("%1 picture %2 %3")
+                            .arg(box->Background().name())
+                            .arg(static_cast<int>(box->Kanji()))
+                            .arg(box->isVisibleTo(window.get()) ? "visible" : "hidden");
+                break;
+            }
+            case ControlKind::TextBox:
+                shown = static_cast<const QLineEdit*>(control)->text();
+                agrees = shown == Utf8(expected.text);
+                break;
+            case ControlKind::Label:
+                shown = static_cast<const QLabel*>(control)->text();
+                agrees = shown == Utf8(expected.text);
+                break;
+            case ControlKind::Timer: {
+                const auto* timer = static_cast<const QTimer*>(control);
+                const int interval = timer->isActive() ? timer->interval() : 0;
+                shown = QString::number(interval);
+                agrees = interval == static_cast<int>(expected.interval);
+                break;
+            }
+            case ControlKind::CommandButton:
+                break;
+            }
+            if (!agrees) {
+                return ControlName(c) + QStringLiteral(" shows ") + shown;
+            }
+        }
+        return {};
+    }
+
     CountingBeeper beeper;
     std::unique_ptr<MainWindow> window;
 
 private:
     ulong m_keyTime = 1000;
+    QObject* ControlOfRow(std::size_t row) const {
+        if (m_controls[row] == nullptr) {
+            m_controls[row] = window->findChild<QObject*>(ControlName(Form1Design.controls[row]));
+        }
+        return m_controls[row];
+    }
+    mutable std::array<QObject*, ControlCount> m_controls{};
 };
 
 } // namespace norvane::ui::test

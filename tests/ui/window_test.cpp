@@ -19,14 +19,6 @@
 namespace norvane::ui::test {
 namespace {
 
-QString NameOf(const ControlDesign& c) {
-    return ControlName(std::string(c.name).c_str(), c.index);
-}
-
-QString Utf8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 QString AccessibleName(QWidget* widget) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
     return a == nullptr ? QString() : a->text(QAccessible::Name);
@@ -70,26 +62,26 @@ private slots:
         QCOMPARE(w->window->maximumSize(), QSize(681, 669));
     }
 
-    // Every control at its designed place: twips / 15, children relative to their parent's
-    // interior, which starts inside the one-pixel frame of a picture box.
+    // Every control at its designed place, children relative to their parent's interior, which
+    // starts inside the one-pixel frame of a picture box.
     void geometryOfEveryControl() {
         int checked = 0;
         for (const ControlDesign& c : Form1Design.controls) {
-            if (c.kind == ControlKind::Timer) {
+            if (c.Kind() == ControlKind::Timer) {
                 continue;
             }
-            auto* widget = w->window->findChild<QWidget*>(NameOf(c));
-            QVERIFY2(widget != nullptr, qPrintable(NameOf(c)));
-            QRect expected(c.rect.left / 15, c.rect.top / 15, c.rect.width / 15,
-                           c.rect.height / 15);
+            auto* widget = w->window->findChild<QWidget*>(ControlName(c));
+            QVERIFY2(widget != nullptr, qPrintable(ControlName(c)));
+            const PixelRect r = c.rect.Pixels();
+            QRect expected(r.left, r.top, r.width, r.height);
             QWidget* parent = w->window.get();
             if (c.parent != WindowParent) {
-                parent = w->window->findChild<QWidget*>(NameOf(Form1Design.controls[c.parent]));
+                parent = w->window->findChild<QWidget*>(ControlName(Form1Design.controls[c.parent]));
                 expected.translate(1, 1);
             }
             QCOMPARE(widget->parentWidget(), parent);
             QCOMPARE(widget->geometry(), expected);
-            QVERIFY2(widget->isVisible(), qPrintable(NameOf(c)));
+            QVERIFY2(widget->isVisible(), qPrintable(ControlName(c)));
             ++checked;
         }
         QCOMPARE(checked, 220);
@@ -142,8 +134,8 @@ private slots:
     void tabOrder() {
         std::vector<std::pair<int, QString>> designed;
         for (const ControlDesign& c : Form1Design.controls) {
-            if (c.kind != ControlKind::Timer && c.kind != ControlKind::Label) {
-                designed.emplace_back(c.tabIndex, NameOf(c));
+            if (c.Kind() != ControlKind::Timer && c.Kind() != ControlKind::Label) {
+                designed.emplace_back(c.tabIndex, ControlName(c));
             }
         }
         std::sort(designed.begin(), designed.end());
@@ -164,7 +156,7 @@ private slots:
         QCOMPARE(chain, expected);
 
         for (const ControlDesign& c : Form1Design.controls) {
-            if (c.kind == ControlKind::Label) {
+            if (c.Kind() == ControlKind::Label) {
                 QCOMPARE(w->Find(std::string(c.name).c_str())->focusPolicy(), Qt::NoFocus);
             }
         }
@@ -228,7 +220,7 @@ private slots:
 
     void labels() {
         for (const ControlDesign& c : Form1Design.controls) {
-            if (c.kind != ControlKind::Label) {
+            if (c.Kind() != ControlKind::Label) {
                 continue;
             }
             auto* label = w->Find<QLabel>(std::string(c.name).c_str());
