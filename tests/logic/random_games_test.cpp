@@ -19,10 +19,10 @@ using Kind = Action::Kind;
 
 class Player {
 public:
-    explicit Player(unsigned seed) : rng_(seed) {}
+    explicit Player(unsigned seed) : m_rng(seed) {}
 
-    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-    bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
+    bool Chance(double p) { return std::bernoulli_distribution(p)(m_rng); }
 
     // Something a player might type: digits, signs, blanks, letters, full-width characters,
     // stray bytes.
@@ -38,7 +38,7 @@ public:
     }
 
 private:
-    std::mt19937 rng_;
+    std::mt19937 m_rng;
 };
 
 struct Tally {

@@ -74,26 +74,26 @@ protected:
     // The middle of a game of problem 2: a tile placed, a mistake, the clock at 5 s, the answer
     // shown. Played through the session, which checks the invariants after every operation.
     void SetUp() override {
-        ASSERT_EQ(session_.Play({Kind::Type, 1, "2"}), "");
-        ASSERT_EQ(session_.Play({Kind::SetUp}), "");
+        ASSERT_EQ(m_session.Play({Kind::Type, 1, "2"}), "");
+        ASSERT_EQ(m_session.Play({Kind::SetUp}), "");
         // Cell 2 starts empty, cell 3 holds a given.
         for (const Action& a :
              {Action{Kind::Tile, test::AnswerTile(2, 2)}, Action{Kind::Cell, 2},
               Action{Kind::Cell, 3}, Action{Kind::Ticks, 5}, Action{Kind::Answer}}) {
-            ASSERT_EQ(session_.Play(a), "");
+            ASSERT_EQ(m_session.Play(a), "");
         }
-        ASSERT_EQ(session_.State().MistakeCount, 1);
-        ASSERT_EQ(test::EmptyCells(session_.State()).size(), 54u);
-        ASSERT_TRUE(session_.State().Picture3[0].visible);
+        ASSERT_EQ(m_session.State().MistakeCount, 1);
+        ASSERT_EQ(test::EmptyCells(m_session.State()).size(), 54u);
+        ASSERT_TRUE(m_session.State().Picture3[0].visible);
     }
 
-    check::Session session_;
+    check::Session m_session;
 };
 
 TEST_P(SetUpReadsTheNumber, LaysOutProblemOneOrTwoOrOnlyRestartsTheAttempt) {
     const SetUpCase& c = GetParam();
-    ASSERT_EQ(session_.Play({Kind::Type, 1, c.text}), "");
-    const FormState& s = session_.State();
+    ASSERT_EQ(m_session.Play({Kind::Type, 1, c.text}), "");
+    const FormState& s = m_session.State();
     FormState expected = s;
     if (c.problem != 0) {
         // As if the window had just laid it out, but the selection is the player's, the box keeps
@@ -112,7 +112,7 @@ TEST_P(SetUpReadsTheNumber, LaysOutProblemOneOrTwoOrOnlyRestartsTheAttempt) {
         expected.Interval = 1000;
         expected.TimeText = expected.Text3 = " 0: 0: 0";
     }
-    ASSERT_EQ(session_.Play({Kind::SetUp}), "");
+    ASSERT_EQ(m_session.Play({Kind::SetUp}), "");
     EXPECT_TRUE(s == expected); // whole: printing a megabyte of text would help nobody
 }
 

@@ -70,20 +70,20 @@ bool IsFreshLayout(const FormState& s, int p) {
 
 class Failures {
 public:
-    explicit Failures(Op op) : op_(op) {}
+    explicit Failures(Op op) : m_op(op) {}
     void operator()(bool ok, std::string_view what) {
         if (!ok) {
-            text_ += Name(op_);
-            text_ += ": ";
-            text_ += what;
-            text_ += '\n';
+            m_text += Name(m_op);
+            m_text += ": ";
+            m_text += what;
+            m_text += '\n';
         }
     }
-    std::string Take() { return std::move(text_); }
+    std::string Take() { return std::move(m_text); }
 
 private:
-    Op op_;
-    std::string text_;
+    Op m_op;
+    std::string m_text;
 };
 
 } // namespace
@@ -113,17 +113,17 @@ std::string Invariants::After(const FormState& s, Op op, int arg, const Beeps& b
 
     if (op == Op::OpenWindow) {
         *this = Invariants();
-        opened_ = true;
-        opening_ = board_ = now;
-        counted_ = s.EmptyCount;
-        mistakes_ = s.MistakeCount;
-        elapsed_ = s.ElapsedSeconds;
-        interval_ = s.Interval;
-        number_ = ReadNumber(s.Text1);
+        m_opened = true;
+        m_opening = m_board = now;
+        m_counted = s.EmptyCount;
+        m_mistakes = s.MistakeCount;
+        m_elapsed = s.ElapsedSeconds;
+        m_interval = s.Interval;
+        m_number = ReadNumber(s.Text1);
         check(s.Interval == 0, "the clock runs before any set-up");
         check(s.ElapsedSeconds == -1 && s.Text3 == "-1:-1:-1", "the time does not read -1:-1:-1");
         check(s.Picture3[0].visible, "the answer does not cover the board");
-    } else if (!opened_) {
+    } else if (!m_opened) {
         return "checked before the window opened\n";
     }
 
@@ -145,11 +145,11 @@ std::string Invariants::After(const FormState& s, Op op, int arg, const Beeps& b
                       [&](const BoxState& o) { return o.visible == shown; }),
           "the answer overlays are neither all shown nor all hidden");
     check(s.Interval == 0 || s.Interval == 1000, "the clock interval is neither 0 nor 1000");
-    if (s.ElapsedSeconds != formattedSeconds_) {
-        formattedSeconds_ = s.ElapsedSeconds;
-        formatted_ = FormatElapsed(s.ElapsedSeconds);
+    if (s.ElapsedSeconds != m_formattedSeconds) {
+        m_formattedSeconds = s.ElapsedSeconds;
+        m_formatted = FormatElapsed(s.ElapsedSeconds);
     }
-    check(s.TimeText == formatted_, "TimeText is not the elapsed time");
+    check(s.TimeText == m_formatted, "TimeText is not the elapsed time");
     check(s.Label3.empty() || s.Label3 == StartMessage || s.Label3 == FailureMessage ||
               IsCompletionMessage(s.Label3, s.TimeText),
           "Label3 holds no message of the game");
@@ -164,52 +164,52 @@ std::string Invariants::After(const FormState& s, Op op, int arg, const Beeps& b
         // Only the numbers 1 and 2 lay out a problem; anything else leaves the board alone.
         const std::optional<double> n = ReadNumber(s.Text1);
         if (n && (*n == 1.0 || *n == 2.0)) {
-            problem_ = static_cast<int>(*n);
-            check(IsFreshLayout(s, problem_), "set-up did not lay out the problem");
+            m_problem = static_cast<int>(*n);
+            check(IsFreshLayout(s, m_problem), "set-up did not lay out the problem");
         } else {
-            check(now == board_, "set-up without a problem number changed the board");
+            check(now == m_board, "set-up without a problem number changed the board");
         }
     } else if (op == Op::ToggleAnswer) {
-        Board expected = board_;
-        const std::uint64_t shown = (board_.overlays[1] & Visible) ^ Visible;
+        Board expected = m_board;
+        const std::uint64_t shown = (m_board.overlays[1] & Visible) ^ Visible;
         for (std::uint64_t& o : expected.overlays) {
             o = (o & ~Visible) | shown;
         }
         check(now == expected, "the answer toggle changed more than the overlays' visibility");
     } else if (cellArg) {
-        Board expected = board_;
+        Board expected = m_board;
         expected.cells[arg] = now.cells[arg];
         check(now == expected, "a board click changed something besides its cell");
-        const bool placed = now.cells[arg] != board_.cells[arg];
+        const bool placed = now.cells[arg] != m_board.cells[arg];
         if (placed) {
-            check(board_.cells[arg] >> 16 == EmptyCellColor, "a tile went onto a filled cell");
-            check(!(board_.overlays[arg] & Visible), "a tile went onto a cell under the answer");
+            check(m_board.cells[arg] >> 16 == EmptyCellColor, "a tile went onto a filled cell");
+            check(!(m_board.overlays[arg] & Visible), "a tile went onto a cell under the answer");
         }
-        if (mistakes_ < MaxMistakes) {
+        if (m_mistakes < MaxMistakes) {
             const bool mistake = std::count(beeps.begin(), beeps.end(), Beep::Mistake) > 0;
             check(placed != mistake, "a click neither placed a tile nor counted a mistake");
         } else {
             check(!placed, "a tile was placed after the tenth mistake");
         }
     } else {
-        check(now == board_, "the board changed");
+        check(now == m_board, "the board changed");
     }
-    if (problem_ == 0) {
+    if (m_problem == 0) {
         Board unshown = now;
         for (int i = 0; i < CellCount; ++i) {
             unshown.overlays[i] =
-                (unshown.overlays[i] & ~Visible) | (opening_.overlays[i] & Visible);
+                (unshown.overlays[i] & ~Visible) | (m_opening.overlays[i] & Visible);
         }
-        check(unshown == opening_, "the board changed before any problem was laid out");
-    } else if (!(now == board_)) {
+        check(unshown == m_opening, "the board changed before any problem was laid out");
+    } else if (!(now == m_board)) {
         // Givens in place, every other cell empty or holding its solution tile in colour and
         // picture, the answer holding the solution. Checked when the board changes; an unchanged
         // board passed it when it last changed.
-        const norvane::Problem& problem = Problems[problem_ - 1];
+        const norvane::Problem& problem = Problems[m_problem - 1];
         for (int i = 0; i < CellCount; ++i) {
-            check(HoldsSolution(s.Picture3[i], problem_, i),
+            check(HoldsSolution(s.Picture3[i], m_problem, i),
                   "an answer overlay is not the solution");
-            check(HoldsSolution(s.Picture1[i], problem_, i) ||
+            check(HoldsSolution(s.Picture1[i], m_problem, i) ||
                       (problem.givens[i] == 0 && IsBlankCell(s, i)),
                   "a filled cell does not hold its solution tile");
         }
@@ -217,7 +217,7 @@ std::string Invariants::After(const FormState& s, Op op, int arg, const Beeps& b
 
     // --- Counters, texts and the clock -----------------------------------------------------
     if (op == Op::SetUpProblem) {
-        setUp_ = true;
+        m_setUp = true;
         check(s.MistakeCount == 0 && s.Text2 == "0", "set-up did not reset the mistakes");
         check(s.Label3 == StartMessage, "set-up did not show the rule");
         check(s.ElapsedSeconds == 0 && s.Interval == 1000 && s.Text3 == " 0: 0: 0",
@@ -228,37 +228,38 @@ std::string Invariants::After(const FormState& s, Op op, int arg, const Beeps& b
         const bool completed = std::count(beeps.begin(), beeps.end(), Beep::Completion) > 0;
         check(beeps.count <= 2 && (beeps.count < 2 || beeps.items[0] == Beep::Mistake),
               "the beeps are not a mistake then a completion");
-        check(mistakesAdded <= 1 && s.MistakeCount == mistakes_ + mistakesAdded,
+        check(mistakesAdded <= 1 && s.MistakeCount == m_mistakes + mistakesAdded,
               "MistakeCount did not follow the mistake beeps");
         check(s.Text2 == std::to_string(s.MistakeCount), "Text2 does not show MistakeCount");
-        counted_ = static_cast<std::int16_t>(CountEmpty(s));
-        check(completed == (counted_ == 0), "completion beep without a full board, or the reverse");
+        m_counted = static_cast<std::int16_t>(CountEmpty(s));
+        check(completed == (m_counted == 0),
+              "completion beep without a full board, or the reverse");
         const bool failedNow = mistakesAdded > 0 && s.MistakeCount == MaxMistakes;
         if (completed) {
             check(IsCompletionMessage(s.Label3, s.TimeText), "no completion message");
         } else if (failedNow) {
             check(s.Label3 == FailureMessage, "no failure message at the tenth mistake");
         }
-        check(s.Interval == (completed || failedNow ? 0 : interval_),
+        check(s.Interval == (completed || failedNow ? 0 : m_interval),
               "the clock did not stop exactly at the end of the attempt");
         check(s.Text3 == (completed || failedNow ? std::string() : s.TimeText),
               "Text3 is not the time (or empty at the end of the attempt)");
-        check(s.ElapsedSeconds == elapsed_, "a board click changed the clock");
+        check(s.ElapsedSeconds == m_elapsed, "a board click changed the clock");
     } else {
-        check(s.MistakeCount == mistakes_, "MistakeCount changed");
-        check(s.Interval == interval_, "the clock was started or stopped");
+        check(s.MistakeCount == m_mistakes, "MistakeCount changed");
+        check(s.Interval == m_interval, "the clock was started or stopped");
         if (op == Op::Tick) {
             const int ticks = arg < 0 ? 1 : arg;
-            check(interval_ == 1000, "a tick arrived while the clock was stopped");
-            check(s.ElapsedSeconds == std::min<int>(elapsed_ + ticks, ClockLimit),
+            check(m_interval == 1000, "a tick arrived while the clock was stopped");
+            check(s.ElapsedSeconds == std::min<int>(m_elapsed + ticks, ClockLimit),
                   "the clock did not advance by one second a tick or hold at its limit");
             check(s.Text3 == s.TimeText, "Text3 does not show the time");
         } else if (op != Op::OpenWindow) {
-            check(s.ElapsedSeconds == elapsed_, "the clock changed");
+            check(s.ElapsedSeconds == m_elapsed, "the clock changed");
         }
     }
-    check(!setUp_ || s.ElapsedSeconds >= 0, "negative time after a set-up");
-    check(s.EmptyCount == counted_, "EmptyCount is not what the last board click counted");
+    check(!m_setUp || s.ElapsedSeconds >= 0, "negative time after a set-up");
+    check(s.EmptyCount == m_counted, "EmptyCount is not what the last board click counted");
 
     // --- The selection and the problem number ----------------------------------------------
     if (op == Op::PressTile && tileArg) {
@@ -273,20 +274,20 @@ std::string Invariants::After(const FormState& s, Op op, int arg, const Beeps& b
         // to the first problem.
         const std::optional<double> after = ReadNumber(s.Text1);
         double expected = 1;
-        if (number_) {
-            expected = op == Op::StepUp ? (*number_ >= 100 ? 100 : *number_ + 1)
-                                        : (*number_ <= 1 ? 1 : *number_ - 1);
+        if (m_number) {
+            expected = op == Op::StepUp ? (*m_number >= 100 ? 100 : *m_number + 1)
+                                        : (*m_number <= 1 ? 1 : *m_number - 1);
         }
         check(after && *after == expected, "the step did not write the next number");
-        number_ = after;
+        m_number = after;
     } else if (op == Op::Typing && arg == 1) {
-        number_ = ReadNumber(s.Text1);
+        m_number = ReadNumber(s.Text1);
     }
 
-    board_ = now;
-    mistakes_ = s.MistakeCount;
-    elapsed_ = s.ElapsedSeconds;
-    interval_ = s.Interval;
+    m_board = now;
+    m_mistakes = s.MistakeCount;
+    m_elapsed = s.ElapsedSeconds;
+    m_interval = s.Interval;
     return check.Take();
 }
 

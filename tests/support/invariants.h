@@ -24,12 +24,13 @@ class Invariants {
 public:
     // Checks `s` right after `op` ran on it, with its argument where it takes one and the beeps it
     // asked for, then remembers what the next check needs. For Tick the argument is how many ticks
-    // ran since the last check (one when it is negative), so a long run is checked once at its end. Returns the broken invariants, one per
-    // line, or "" when all hold. The first call of a window is for OpenWindow.
+    // ran since the last check (one when it is negative), so a long run is checked once at its end.
+    // Returns the broken invariants, one per line, or "" when all hold. The first call of a window
+    // is for OpenWindow.
     std::string After(const FormState& s, Op op, int arg = -1, const Beeps& beeps = {});
 
     // The problem the board is laid out for: 0 before the first layout, else 1 or 2.
-    int Problem() const { return problem_; }
+    int Problem() const { return m_problem; }
 
 private:
     // Everything on screen that only set-up, placement and the answer toggle may change. Boxes
@@ -46,18 +47,18 @@ private:
     };
     static Board BoardOf(const FormState& s);
 
-    bool opened_ = false;
-    bool setUp_ = false;
-    int problem_ = 0;
-    Board board_;
-    Board opening_; // the board as the window opened, for as long as nothing is laid out
-    std::int16_t counted_ = 0;
-    std::int16_t mistakes_ = 0;
-    std::int16_t elapsed_ = 0;
-    std::uint32_t interval_ = 0;
-    std::optional<double> number_ = 1; // Text1 read as a number, refreshed whenever it changes
-    int formattedSeconds_ = INT32_MIN; // FormatElapsed(formattedSeconds_) is formatted_
-    std::string formatted_;
+    bool m_opened = false;
+    bool m_setUp = false;
+    int m_problem = 0;
+    Board m_board;
+    Board m_opening; // the board as the window opened, for as long as nothing is laid out
+    std::int16_t m_counted = 0;
+    std::int16_t m_mistakes = 0;
+    std::int16_t m_elapsed = 0;
+    std::uint32_t m_interval = 0;
+    std::optional<double> m_number = 1; // Text1 read as a number, refreshed whenever it changes
+    int m_formattedSeconds = INT32_MIN; // FormatElapsed(m_formattedSeconds) is m_formatted
+    std::string m_formatted;
 };
 
 } // namespace norvane::check

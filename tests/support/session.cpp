@@ -2,36 +2,36 @@
 
 namespace norvane::check {
 
-Session::Session(Colour defaultBackground) : s_(MakeFormState(defaultBackground)) {
-    pending_ = Checked(Op::OpenWindow, -1, OpenWindow(s_));
+Session::Session(Colour defaultBackground) : m_state(MakeFormState(defaultBackground)) {
+    m_pending = Checked(Op::OpenWindow, -1, OpenWindow(m_state));
 }
 
 std::string Session::Checked(Op op, int arg, const Beeps& beeps) {
-    ++operations_;
-    beeps_ += beeps.count;
-    return invariants_.After(s_, op, arg, beeps);
+    ++m_operations;
+    m_beeps += beeps.count;
+    return m_invariants.After(m_state, op, arg, beeps);
 }
 
 std::string Session::Play(const Event& e) {
-    if (!pending_.empty()) {
-        return std::move(pending_);
+    if (!m_pending.empty()) {
+        return std::move(m_pending);
     }
-    const Outcome outcome = Apply(s_, e);
+    const Outcome outcome = Apply(m_state, e);
     return Checked(outcome.ran, e.index, outcome.beeps);
 }
 
 std::string Session::Ticks(long long n) {
-    if (!pending_.empty()) {
-        return std::move(pending_);
+    if (!m_pending.empty()) {
+        return std::move(m_pending);
     }
     long long ran = 0;
     for (long long k = 0; k < n; ++k) {
-        const Outcome outcome = Apply(s_, Event::TimerPeriod());
+        const Outcome outcome = Apply(m_state, Event::TimerPeriod());
         if (outcome.ran == Op::None) {
             break; // the clock is stopped, and no tick starts it again
         }
         ++ran;
-        if (s_.ElapsedSeconds == INT16_MAX && s_.Text3 == s_.TimeText) {
+        if (m_state.ElapsedSeconds == INT16_MAX && m_state.Text3 == m_state.TimeText) {
             // The clock holds at its limit: the remaining periods would change nothing.
             ran = n;
             break;
@@ -40,7 +40,7 @@ std::string Session::Ticks(long long n) {
     if (ran == 0) {
         return Checked(Op::None, -1, {});
     }
-    operations_ += ran - 1;
+    m_operations += ran - 1;
     return Checked(Op::Tick, static_cast<int>(ran), {});
 }
 

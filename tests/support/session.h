@@ -41,21 +41,21 @@ public:
     // Plays one event of the window.
     std::string Play(const Event& e);
 
-    const FormState& State() const { return s_; }
-    int Problem() const { return invariants_.Problem(); }
-    long long BeepCount() const { return beeps_; }
-    long long OperationCount() const { return operations_; }
+    const FormState& State() const { return m_state; }
+    int Problem() const { return m_invariants.Problem(); }
+    long long BeepCount() const { return m_beeps; }
+    long long OperationCount() const { return m_operations; }
 
 private:
     std::string Checked(Op op, int arg, const Beeps& beeps);
     // `n` timer periods, checked once at the end.
     std::string Ticks(long long n);
 
-    FormState s_;
-    Invariants invariants_;
-    std::string pending_; // a failure of OpenWindow, reported by the first Play
-    long long beeps_ = 0;
-    long long operations_ = 0;
+    FormState m_state;
+    Invariants m_invariants;
+    std::string m_pending; // a failure of OpenWindow, reported by the first Play
+    long long m_beeps = 0;
+    long long m_operations = 0;
 };
 
 // The palette tile the answer overlay of cell i shows, or -1 before any problem is laid out.

@@ -40,7 +40,7 @@ using check::Op;
 // as the window and is connected after it, so each check sees the state the operation left.
 class Watcher : public QObject {
 public:
-    explicit Watcher(const ShownWindow& w) : w_(w) {
+    explicit Watcher(const ShownWindow& w) : m_window(w) {
         // The window ran OpenWindow when it was built, and nothing since.
         Check(Op::OpenWindow);
         for (int i = 0; i < CellCount; ++i) {
@@ -69,26 +69,27 @@ public:
         }
     }
 
-    const std::string& Failures() const { return failures_; }
-    long long Operations() const { return operations_; }
+    const std::string& Failures() const { return m_failures; }
+    long long Operations() const { return m_operations; }
 
 private:
     void Check(Op op, int arg = -1) {
         Beeps beeps;
-        for (; heard_ < w_.beeper.beeps.size() && beeps.count < beeps.items.size(); ++heard_) {
-            beeps.Add(w_.beeper.beeps[heard_]);
+        for (; m_heard < m_window.beeper.beeps.size() && beeps.count < beeps.items.size();
+             ++m_heard) {
+            beeps.Add(m_window.beeper.beeps[m_heard]);
         }
-        ++operations_;
-        if (failures_.size() < 4096) { // the first few say what went wrong
-            failures_ += invariants_.After(w_.window->State(), op, arg, beeps);
+        ++m_operations;
+        if (m_failures.size() < 4096) { // the first few say what went wrong
+            m_failures += m_invariants.After(m_window.window->State(), op, arg, beeps);
         }
     }
 
-    const ShownWindow& w_;
-    check::Invariants invariants_;
-    std::string failures_;
-    std::size_t heard_ = 0;
-    long long operations_ = 0;
+    const ShownWindow& m_window;
+    check::Invariants m_invariants;
+    std::string m_failures;
+    std::size_t m_heard = 0;
+    long long m_operations = 0;
 };
 
 // One timer event, delivered to the window's timer as the event loop delivers it, without waiting

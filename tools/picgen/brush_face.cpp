@@ -15,7 +15,7 @@ std::string Utf8(const QString& s) {
 
 } // namespace
 
-BrushFace::BrushFace(const QString& fileName) : fileName_(fileName) {
+BrushFace::BrushFace(const QString& fileName) : m_fileName(fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         throw GeneratorError("cannot read the font file " + Utf8(fileName) +
@@ -23,19 +23,19 @@ BrushFace::BrushFace(const QString& fileName) : fileName_(fileName) {
     }
     // No hinting: the outlines are scaled freely afterwards and must not be bent to a pixel grid
     // of the loading size.
-    font_.loadFromData(file.readAll(), EmSize, QFont::PreferNoHinting);
-    if (!font_.isValid()) {
+    m_font.loadFromData(file.readAll(), EmSize, QFont::PreferNoHinting);
+    if (!m_font.isValid()) {
         throw GeneratorError(Utf8(fileName) + " is not a font file Qt can read");
     }
 }
 
 QPainterPath BrushFace::Outline(char32_t character) const {
     const QString text = QString::fromUcs4(&character, 1);
-    const QList<quint32> glyphs = font_.glyphIndexesForString(text);
+    const QList<quint32> glyphs = m_font.glyphIndexesForString(text);
     if (glyphs.size() != 1 || glyphs.front() == 0) {
         throw GeneratorError(Utf8(familyName()) + " has no glyph for " + Utf8(text));
     }
-    QPainterPath path = font_.pathForGlyph(glyphs.front());
+    QPainterPath path = m_font.pathForGlyph(glyphs.front());
     path.setFillRule(Qt::WindingFill);
     const QRectF bounds = path.boundingRect();
     if (path.isEmpty() || bounds.width() < EmSize / 20 || bounds.height() < EmSize / 20) {
@@ -46,8 +46,8 @@ QPainterPath BrushFace::Outline(char32_t character) const {
 }
 
 QPainterPath BrushFace::TextOutline(const QString& text) const {
-    const QList<quint32> glyphs = font_.glyphIndexesForString(text);
-    const QList<QPointF> advances = font_.advancesForGlyphIndexes(glyphs);
+    const QList<quint32> glyphs = m_font.glyphIndexesForString(text);
+    const QList<QPointF> advances = m_font.advancesForGlyphIndexes(glyphs);
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     QPointF pen;
@@ -56,7 +56,7 @@ QPainterPath BrushFace::TextOutline(const QString& text) const {
             throw GeneratorError(Utf8(familyName()) + " has no glyph for a character of " +
                                  Utf8(text));
         }
-        path.addPath(font_.pathForGlyph(glyphs[i]).translated(pen));
+        path.addPath(m_font.pathForGlyph(glyphs[i]).translated(pen));
         pen += advances[i];
     }
     return path;

@@ -20,8 +20,8 @@ public:
     // Throws GeneratorError when the file cannot be read as a font.
     explicit BrushFace(const QString& fileName);
 
-    const QString& fileName() const { return fileName_; }
-    QString familyName() const { return font_.familyName(); }
+    const QString& fileName() const { return m_fileName; }
+    QString familyName() const { return m_font.familyName(); }
 
     // The outline of one character at an em size of 1000 units, y growing downwards, the origin on
     // the baseline. Throws GeneratorError when the face has no glyph for it or draws it blank: a
@@ -32,8 +32,8 @@ public:
     QPainterPath TextOutline(const QString& text) const;
 
 private:
-    QString fileName_;
-    QRawFont font_;
+    QString m_fileName;
+    QRawFont m_font;
 };
 
 } // namespace norvane::picgen

@@ -54,14 +54,14 @@ QPainterPath Fit(const QPainterPath& outline, const QRectF& box) {
 class Grain {
 public:
     int Next(int range) {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<int>(state_ % static_cast<std::uint32_t>(range));
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 17;
+        m_state ^= m_state << 5;
+        return static_cast<int>(m_state % static_cast<std::uint32_t>(range));
     }
 
 private:
-    std::uint32_t state_ = 0x4E6F7276; // "Norv"
+    std::uint32_t m_state = 0x4E6F7276; // "Norv"
 };
 
 void DrawCloth(QPainter& p) {
