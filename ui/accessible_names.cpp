@@ -1,5 +1,6 @@
 #include "accessible_names.h"
 
+#include "norvane/picture_files.h"
 #include "picture_box.h"
 
 #include <QAccessibleWidget>
@@ -10,11 +11,6 @@
 
 namespace norvane::ui {
 namespace {
-
-constexpr std::array<const char*, 9> Bank1Kanji = {"學", "而", "時", "習", "之",
-                                                   "不", "亦", "説", "乎"};
-constexpr std::array<const char*, 9> Bank2Kanji = {"温", "故", "而", "知", "新",
-                                                   "可", "以", "爲", "師"};
 
 QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -45,14 +41,13 @@ QString FromUtf8(std::string_view text) {
 } // namespace
 
 QString KanjiOf(Picture picture) {
-    switch (PictureBank(picture)) {
-    case 1:
-        return U(Bank1Kanji[PictureIndex(picture)]);
-    case 2:
-        return U(Bank2Kanji[PictureIndex(picture)]);
-    default:
+    const int bank = PictureBank(picture);
+    if (bank == 0) {
         return {};
     }
+    // The kanji the generator drew into the picture.
+    const char32_t kanji = picture_files::BankKanji[bank - 1][PictureIndex(picture)];
+    return QString::fromUcs4(&kanji, 1);
 }
 
 QString AnswerButtonName(bool answerShown) {
@@ -134,7 +129,7 @@ public:
         const ControlDesign& design = box->Design();
         switch (t) {
         case QAccessible::Name:
-            return AccessibleName(design, box->Kanji(), !box->isHidden());
+            return AccessibleName(design, box->PictureName(), !box->isHidden());
         case QAccessible::Description: {
             // A hint is heard once: after the player has been on a cell (or a tile) it is left out.
             const Announcer* announcer = Announcer::Of(box);

@@ -203,7 +203,8 @@ constexpr FormDesign Build() {
     b.Add(Text("Text1", 1, {6600, 720, 735, 420}, "1", Pt1425, 13));
     b.Add(Text("Text2", 2, {7560, 1560, 375, 375}, "", Pt1125, 14));
     b.Add(Text("Text3", 3, {7080, 3120, 2295, 495}, "", Pt1800Bold, 18));
-    b.Add(Box("Picture4", Role::Cover, NoIndex, {7320, 3840, 2055, 2895}, 22));
+    b.Add(Box("Picture4", Role::Cover, NoIndex, {7320, 3840, 2055, 2895}, 22, std::nullopt,
+              Picture::Cover));
     for (int i = 1; i < CellCount; ++i) {
         AddCell(b, i);
     }

@@ -4,7 +4,6 @@
 #include "command_button.h"
 #include "fonts.h"
 #include "light_theme.h"
-#include "norvane/assets.h"
 #include "picture_box.h"
 #include "placement.h"
 
@@ -136,9 +135,6 @@ QObject* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent, Font
 
 PictureBox* MainWindow::CreatePictureBox(const ControlDesign& c, QWidget* parent) {
     auto* box = new PictureBox(c, parent);
-    if (c.role == Role::Cover) {
-        box->SetPicture(assets::CoverImage(), Picture::Empty);
-    }
     if (const std::optional<Event> press = PressEventOf(c)) {
         connect(box, &PictureBox::Pressed, this, [this, e = *press] { Play(e); });
     }
@@ -288,7 +284,7 @@ void MainWindow::Show(QObject& control, const ControlDesign& row, const Shown& n
             box.SetBackground(ToQColor(now.box.colour));
         }
         if (now.box.picture != before.box.picture) {
-            box.SetPicture(ImageOf(now.box.picture), now.box.picture);
+            box.SetPicture(now.box.picture);
         }
         if (now.box.visible && !before.box.visible) {
             box.setVisible(true);
@@ -342,12 +338,6 @@ QColor MainWindow::ToQColor(Colour colour) const {
     }
     return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
                   static_cast<int>((colour >> 16) & 0xFF));
-}
-
-// The images are the program's own read-only data, shared by every box that shows them; the
-// empty picture is the null image.
-const QImage& MainWindow::ImageOf(Picture picture) {
-    return assets::KanjiImage(PictureBank(picture), PictureIndex(picture));
 }
 
 } // namespace norvane::ui

@@ -10,7 +10,6 @@
 #include "norvane/events.h"
 #include "norvane/form_state.h"
 
-#include <QImage>
 #include <QWidget>
 #include <array>
 
@@ -64,7 +63,6 @@ private:
     static void ShowText(QLineEdit& box, std::string_view text, bool quiet);
 
     QColor ToQColor(Colour colour) const;
-    static const QImage& ImageOf(Picture picture);
 
     Beeper& m_beeper;
     FormState m_state;

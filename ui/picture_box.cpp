@@ -40,13 +40,10 @@ QColor PictureBox::Background() const {
     return m_background.isValid() ? m_background : palette().color(QPalette::Window);
 }
 
-void PictureBox::SetPicture(const QImage& picture, Picture kanji) {
-    if (picture.cacheKey() != m_image.cacheKey()) {
-        m_image = picture;
+void PictureBox::SetPicture(Picture picture) {
+    if (picture != m_picture) {
+        m_picture = picture;
         update();
-    }
-    if (kanji != m_kanji) {
-        m_kanji = kanji;
         // A hidden overlay's name leaves its kanji out, so it stays the same.
         if (QAccessible::isActive() && !(m_design.role == Role::Overlay && isHidden())) {
             QAccessibleEvent event(this, QAccessible::NameChanged);
@@ -59,13 +56,12 @@ void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect interior = Interior();
     p.fillRect(interior, Background());
-    if (!m_image.isNull()) {
+    if (const QImage image = assets::Drawing(m_picture, devicePixelRatioF()); !image.isNull()) {
         // Unscaled from the top-left, cut at the interior's edges: only that part is drawn. On a
         // high-density screen the picture's drawing for that density takes its place; it carries
         // the screen's pixel ratio, so it covers the same logical area, and the same part of the
         // picture shows as at scale 1. A fractional ratio may leave the last device pixel row
         // half covered: the source rounds up, and the frame drawn next covers any excess.
-        const QImage image = assets::ForDevicePixelRatio(m_image, devicePixelRatioF());
         const qreal ratio = image.devicePixelRatio();
         const QRect shown(0, 0, static_cast<int>(std::ceil(interior.width() * ratio)),
                           static_cast<int>(std::ceil(interior.height() * ratio)));
@@ -182,10 +178,11 @@ void PictureBox::DrawFocusRing(QPainter& p, const QRect& interior) const {
     // cell, on the white of a kanji picture and on any tile colour, the highlight's own included.
     // Drawn in logical pixels, it has the same size at every device pixel ratio.
     constexpr int RingWidth = 2;
-    const QColor surface = m_image.isNull()
+    const QImage image = assets::Drawing(m_picture);
+    const QColor surface = image.isNull()
                                ? Background()
-                               : m_image.pixelColor(std::min(RingWidth, m_image.width() - 1),
-                                                    std::min(RingWidth, m_image.height() - 1));
+                               : image.pixelColor(std::min(RingWidth, image.width() - 1),
+                                                  std::min(RingWidth, image.height() - 1));
     FillBand(p, interior, RingWidth, palette().color(QPalette::Highlight));
     FillBand(p, interior.adjusted(RingWidth, RingWidth, -RingWidth, -RingWidth), 1,
              qGray(surface.rgb()) >= 128 ? QColor(Qt::black) : QColor(Qt::white));

@@ -27,10 +27,10 @@ public:
     // An invalid colour stands for the toolkit's default background.
     void SetBackground(const QColor& colour);
     QColor Background() const;
-    // `kanji` names the image for assistive technology; the cover picture is Picture::Empty. The
-    // box keeps a shallow copy: the images are shared and never drawn into.
-    void SetPicture(const QImage& picture, Picture kanji);
-    Picture Kanji() const { return m_kanji; }
+    // The box keeps the picture's name and asks the assets for the drawing that suits the screen
+    // whenever it paints.
+    void SetPicture(Picture picture);
+    Picture PictureName() const { return m_picture; }
 
     QRect Interior() const {
         return rect().adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth);
@@ -77,9 +77,8 @@ private:
     void DrawFocusRing(QPainter& p, const QRect& interior) const;
 
     const ControlDesign& m_design;
-    QImage m_image;
     QColor m_background; // invalid: the palette's standard background
-    Picture m_kanji = Picture::Empty;
+    Picture m_picture = Picture::Empty;
     bool m_clickArmed = false;
     bool m_keyboardRing = false; // the keyboard brought the focus, or a key was pressed since
 };

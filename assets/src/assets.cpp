@@ -83,27 +83,25 @@ const QImage& Larger(int slot, int scale) {
     return cache.larger[scale - 2][slot];
 }
 
-// Which picture an image handed out by KanjiImage or CoverImage is: each reads its own baked
-// array in place, so the pixel address tells. -1 for any other image.
-int SlotOf(const QImage& picture) {
-    const uchar* bits = picture.constBits();
-    for (int slot = 0; slot < SlotCount; ++slot) {
-        if (bits == reinterpret_cast<const uchar*>(Baked[slot]->pixels)) {
-            return slot;
-        }
+// The slot of a stored picture, or -1.
+int SlotOf(Picture picture) {
+    const int bank = PictureBank(picture);
+    if (bank != 0) {
+        return (bank - 1) * files::KanjiPerBank + PictureIndex(picture);
     }
-    return -1;
+    return picture == Picture::Cover ? CoverSlot : -1;
 }
 
 } // namespace
 
-QImage ForDevicePixelRatio(const QImage& picture, qreal ratio) {
-    if (ratio <= 1 + RatioTolerance || picture.isNull()) {
-        return picture;
-    }
+QImage Drawing(Picture picture, qreal ratio) {
     const int slot = SlotOf(picture);
     if (slot < 0) {
-        return picture;
+        return {};
+    }
+    const QImage& design = Load(slot);
+    if (ratio <= 1 + RatioTolerance) {
+        return design;
     }
     const int scale = std::clamp(static_cast<int>(std::ceil(ratio - RatioTolerance)), 2, MaxScale);
     const QImage& drawing = Larger(slot, scale);
@@ -115,24 +113,12 @@ QImage ForDevicePixelRatio(const QImage& picture, qreal ratio) {
     const std::lock_guard lock(cache.fittedLock);
     QImage& fitted = cache.fitted[slot];
     if (fitted.isNull() || cache.fittedRatio[slot] != ratio) {
-        const QSize size(qRound(picture.width() * ratio), qRound(picture.height() * ratio));
+        const QSize size(qRound(design.width() * ratio), qRound(design.height() * ratio));
         fitted = drawing.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         fitted.setDevicePixelRatio(ratio);
         cache.fittedRatio[slot] = ratio;
     }
     return fitted;
-}
-
-const QImage& KanjiImage(int bank, int index) {
-    if (!files::IsKanjiSlot(bank, index)) {
-        static const QImage none;
-        return none;
-    }
-    return Load((bank - 1) * files::KanjiPerBank + index);
-}
-
-const QImage& CoverImage() {
-    return Load(CoverSlot);
 }
 
 QByteArray StandInFontData() {

@@ -61,6 +61,11 @@ bool AnyContains(const QStringList& faults, const QString& text) {
                        [&](const QString& f) { return f.contains(text); });
 }
 
+// The drawing of kanji `index` of `bank` (1 or 2) for `ratio`.
+QImage Kanji(int bank, int index, qreal ratio = 1) {
+    return assets::Drawing(bank == 1 ? Bank1Picture(index) : Bank2Picture(index), ratio);
+}
+
 // A kanji tile made worse in one way, and the words its fault report must contain.
 using TileDamage = std::function<QImage(QImage)>;
 
@@ -128,18 +133,18 @@ private slots:
         const QByteArray png = CommittedFile(files::KanjiFileName(bank, index, scale));
         QCOMPARE(check::KanjiPngFaults(png, scale), QStringList());
 
-        const QImage& base = assets::KanjiImage(bank, index);
-        const QImage image = assets::ForDevicePixelRatio(base, scale);
+        const QImage base = Kanji(bank, index);
+        const QImage image = Kanji(bank, index, scale);
         QCOMPARE(check::KanjiImageFaults(image, scale), QStringList());
         QCOMPARE(image, Decoded(png, scale)); // pixels and device pixel ratio
         if (scale == 1) {
             // Decoded once: every call hands out the same image.
-            QCOMPARE(&assets::KanjiImage(bank, index), &base);
             QCOMPARE(image.cacheKey(), base.cacheKey());
+            QCOMPARE(base.constBits(), Kanji(bank, index).constBits());
         } else {
             QCOMPARE(EmbeddedFile(files::KanjiFileName(bank, index, scale)), png);
             QCOMPARE(check::ScaledDrawingFaults(base, image, scale), QStringList());
-            QCOMPARE(assets::ForDevicePixelRatio(base, scale).cacheKey(), image.cacheKey());
+            QCOMPARE(Kanji(bank, index, scale).cacheKey(), image.cacheKey());
         }
     }
 
@@ -155,8 +160,8 @@ private slots:
         std::array<QImage, files::KanjiPerBank> bank1;
         std::array<QImage, files::KanjiPerBank> bank2;
         for (int index = 0; index < files::KanjiPerBank; ++index) {
-            bank1[index] = assets::ForDevicePixelRatio(assets::KanjiImage(1, index), scale);
-            bank2[index] = assets::ForDevicePixelRatio(assets::KanjiImage(2, index), scale);
+            bank1[index] = Kanji(1, index, scale);
+            bank2[index] = Kanji(2, index, scale);
         }
         QCOMPARE(check::KanjiSetFaults(bank1, bank2, scale), QStringList());
         // Both problems show 而 (problem 1 index 1, problem 2 index 2): two separate drawings,
@@ -176,9 +181,9 @@ private slots:
         QFETCH(int, scale);
         const QByteArray png = CommittedFile(files::CoverFileName(scale));
         QCOMPARE(check::CoverPngFaults(png, scale), QStringList());
-        const QImage& base = assets::CoverImage();
-        QCOMPARE(&assets::CoverImage(), &base);
-        const QImage image = assets::ForDevicePixelRatio(base, scale);
+        const QImage base = assets::Drawing(Picture::Cover);
+        QCOMPARE(assets::Drawing(Picture::Cover).cacheKey(), base.cacheKey());
+        const QImage image = assets::Drawing(Picture::Cover, scale);
         QCOMPARE(image, Decoded(png, scale));
         if (scale > 1) {
             QCOMPARE(EmbeddedFile(files::CoverFileName(scale)), png);
@@ -195,6 +200,7 @@ private slots:
         QTest::newRow("1.25") << qreal(1.25) << 2;
         QTest::newRow("1.5") << qreal(1.5) << 2;
         QTest::newRow("1.75") << qreal(1.75) << 2;
+        QTest::newRow("2.25") << qreal(2.25) << 3; // the next larger drawing, not the nearest
         QTest::newRow("2.5") << qreal(2.5) << 3;
         QTest::newRow("4") << qreal(4) << 3;
     }
@@ -202,59 +208,39 @@ private slots:
     void fractionalRatio() {
         QFETCH(qreal, ratio);
         QFETCH(int, drawing);
-        for (const QImage* base : {&assets::KanjiImage(1, 0), &assets::KanjiImage(2, 8),
-                                   &assets::CoverImage()}) {
-            const QImage image = assets::ForDevicePixelRatio(*base, ratio);
+        for (const Picture picture : {Bank1Picture(0), Bank2Picture(8), Picture::Cover}) {
+            const QImage design = assets::Drawing(picture);
+            const QImage* base = &design;
+            const QImage image = assets::Drawing(picture, ratio);
             const QSize size(qRound(base->width() * ratio), qRound(base->height() * ratio));
             QCOMPARE(image.size(), size);
             QCOMPARE(image.devicePixelRatio(), ratio);
             const QImage expected =
-                assets::ForDevicePixelRatio(*base, drawing)
+                assets::Drawing(picture, drawing)
                     .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             QCOMPARE(check::CountVisiblyDifferentPixels(image, expected), 0);
             // Not the design's drawing enlarged.
-            const QImage enlarged = base->scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            const QImage enlarged =
+                base->scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
             QVERIFY(check::CountVisiblyDifferentPixels(image, enlarged) > 0);
             // Kept while the ratio stays.
-            QCOMPARE(assets::ForDevicePixelRatio(*base, ratio).cacheKey(), image.cacheKey());
+            QCOMPARE(assets::Drawing(picture, ratio).cacheKey(), image.cacheKey());
         }
     }
 
-    // Only the program's own pictures have larger drawings; anything else is drawn as it is.
-    void otherImagesComeBackAsTheyAre_data() {
-        QTest::addColumn<QImage>("image");
-        QTest::newRow("null") << QImage();
-        QImage copy = assets::KanjiImage(1, 0).copy();
-        QTest::newRow("a copy of a tile") << copy;
-        QImage plain(40, 40, QImage::Format_RGB32);
-        plain.fill(Qt::red);
-        QTest::newRow("another image") << plain;
+    // A value that names no stored picture has no drawing at any ratio.
+    void noPictureGivesNullImage_data() {
+        QTest::addColumn<int>("picture");
+        QTest::newRow("empty") << int(Picture::Empty);
+        QTest::newRow("after the cover") << int(Picture::Cover) + 1;
+        QTest::newRow("largest") << 255;
     }
 
-    void otherImagesComeBackAsTheyAre() {
-        QFETCH(QImage, image);
+    void noPictureGivesNullImage() {
+        QFETCH(int, picture);
         for (const qreal ratio : {1.0, 1.5, 2.0, 3.0}) {
-            const QImage result = assets::ForDevicePixelRatio(image, ratio);
-            QCOMPARE(result.cacheKey(), image.cacheKey());
-            QCOMPARE(result.devicePixelRatio(), qreal(1));
+            QVERIFY(assets::Drawing(static_cast<Picture>(picture), ratio).isNull());
         }
-    }
-
-    void outOfRangeGivesNullImage_data() {
-        QTest::addColumn<int>("bank");
-        QTest::addColumn<int>("index");
-        QTest::newRow("bank 0") << 0 << 0;
-        QTest::newRow("bank 3") << 3 << 0;
-        QTest::newRow("negative bank") << -1 << 4;
-        QTest::newRow("index -1") << 1 << -1;
-        QTest::newRow("index 9") << 2 << 9;
-        QTest::newRow("extremes") << INT_MIN << INT_MAX;
-    }
-
-    void outOfRangeGivesNullImage() {
-        QFETCH(int, bank);
-        QFETCH(int, index);
-        QVERIFY(assets::KanjiImage(bank, index).isNull());
     }
 
     void nearestGreyLevel_data() {
@@ -332,7 +318,7 @@ private slots:
     void kanjiCheckCatches() {
         QFETCH(TileDamage, damage);
         QFETCH(QString, fault);
-        const QImage good = assets::KanjiImage(1, 0);
+        const QImage good = Kanji(1, 0);
         QVERIFY(check::KanjiImageFaults(good).isEmpty());
         const QStringList faults = check::KanjiImageFaults(damage(good));
         QVERIFY2(AnyContains(faults, fault), qPrintable(faults.join(" / ")));
@@ -348,11 +334,9 @@ private slots:
             t.setPixel(2 * check::KanjiMargin - 1, mid, qRgb(0, 0, 0));
             return t;
         }) << "white margin";
-        QTest::newRow("the design's size")
-            << TileDamage([](QImage t) {
-                   return t.scaled(check::KanjiSide, check::KanjiSide).convertToFormat(t.format());
-               })
-            << "size is";
+        QTest::newRow("the design's size") << TileDamage([](QImage t) {
+            return t.scaled(check::KanjiSide, check::KanjiSide).convertToFormat(t.format());
+        }) << "size is";
         QTest::newRow("off centre by two design pixels") << TileDamage([](QImage t) {
             QImage moved = t;
             moved.fill(Qt::white);
@@ -364,7 +348,7 @@ private slots:
     void scaledKanjiCheckCatches() {
         QFETCH(TileDamage, damage);
         QFETCH(QString, fault);
-        const QImage good = assets::ForDevicePixelRatio(assets::KanjiImage(1, 3), 2);
+        const QImage good = Kanji(1, 3, 2);
         QVERIFY(check::KanjiImageFaults(good, 2).isEmpty());
         const QStringList faults = check::KanjiImageFaults(damage(good), 2);
         QVERIFY2(AnyContains(faults, fault), qPrintable(faults.join(" / ")));
@@ -376,22 +360,19 @@ private slots:
         QTest::addColumn<QImage>("larger");
         QTest::addColumn<int>("scale");
         QTest::addColumn<QString>("fault");
-        const QImage& tile = assets::KanjiImage(1, 3);
-        const QImage tile2 = assets::ForDevicePixelRatio(tile, 2);
+        const QImage tile = Kanji(1, 3);
+        const QImage tile2 = Kanji(1, 3, 2);
         QImage moved = tile2;
         moved.fill(Qt::white);
         QPainter(&moved).drawImage(QPoint(2, 0), tile2); // one design pixel to the right
         QTest::newRow("moved by a design pixel") << tile << moved << 2 << "differs visibly";
-        QTest::newRow("another kanji")
-            << tile << assets::ForDevicePixelRatio(assets::KanjiImage(1, 4), 3) << 3
-            << "differs visibly";
+        QTest::newRow("another kanji") << tile << Kanji(1, 4, 3) << 3 << "differs visibly";
         QTest::newRow("the other drawing of the same kanji")
-            << assets::KanjiImage(1, 1) << assets::ForDevicePixelRatio(assets::KanjiImage(2, 2), 2)
-            << 2 << "differs visibly";
+            << Kanji(1, 1) << Kanji(2, 2, 2) << 2 << "differs visibly";
         QTest::newRow("the design's drawing enlarged to the wrong scale")
             << tile << tile2 << 3 << "expected 120 x 120";
-        const QImage& cover = assets::CoverImage();
-        QImage cropped = assets::ForDevicePixelRatio(cover, 2)
+        const QImage cover = assets::Drawing(Picture::Cover);
+        QImage cropped = assets::Drawing(Picture::Cover, 2)
                              .copy(4, 4, check::CoverWidth * 2, check::CoverHeight * 2);
         QTest::newRow("cover cut two design pixels further in")
             << cover << cropped << 2 << "differs visibly";
@@ -411,7 +392,7 @@ private slots:
     void kanjiPngCheckCatches_data() {
         QTest::addColumn<QByteArray>("png");
         QTest::addColumn<QString>("fault");
-        const QImage good = assets::KanjiImage(1, 0);
+        const QImage good = Kanji(1, 0);
         QTest::newRow("grey PNG") << EncodePng(good.convertToFormat(QImage::Format_Grayscale8))
                                   << "colour type 0";
         QTest::newRow("palette PNG")
@@ -434,8 +415,8 @@ private slots:
         std::array<QImage, files::KanjiPerBank> bank1;
         std::array<QImage, files::KanjiPerBank> bank2;
         for (int index = 0; index < files::KanjiPerBank; ++index) {
-            bank1[index] = assets::KanjiImage(1, index);
-            bank2[index] = assets::KanjiImage(2, index);
+            bank1[index] = Kanji(1, index);
+            bank2[index] = Kanji(2, index);
         }
         bank2[2] = bank1[1];
         const QStringList faults = check::KanjiSetFaults(bank1, bank2);
@@ -447,7 +428,7 @@ private slots:
     void coverCheckCatches_data() {
         QTest::addColumn<QImage>("cover");
         QTest::addColumn<QString>("fault");
-        const QImage good = assets::CoverImage();
+        const QImage good = assets::Drawing(Picture::Cover);
         QTest::newRow("grey")
             << good.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32)
             << "coloured";

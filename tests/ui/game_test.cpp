@@ -176,19 +176,19 @@ private slots:
         QCOMPARE(w->Text("Text3"), QStringLiteral(" 0: 0: 0"));
         QCOMPARE(w->Caption("Label3"), SetUpMessage);
         QVERIFY(!w->Box("Picture3", 0)->isVisible());
-        QCOMPARE(w->Box("Picture1", 0)->Kanji(), Bank1Picture(4)); // a given: 之
+        QCOMPARE(w->Box("Picture1", 0)->PictureName(), Bank1Picture(4)); // a given: 之
 
         // Cell 2 is empty and takes tile 7 (説).
         QCOMPARE(SolutionTile(1, 2), 7);
         Place(3, 2);
         QCOMPARE(Beeps(), std::vector<Beep>{Beep::Mistake});
         QCOMPARE(w->Text("Text2"), QStringLiteral("1"));
-        QCOMPARE(w->Box("Picture1", 2)->Kanji(), Picture::Empty);
+        QCOMPARE(w->Box("Picture1", 2)->PictureName(), Picture::Empty);
 
         Place(7, 2);
         QCOMPARE(Beeps().size(), std::size_t{1});
-        QCOMPARE(w->Box("Picture1", 2)->Kanji(), Bank1Picture(7));
-        QCOMPARE(w->Box("Picture2", 9)->Kanji(), Bank1Picture(7));
+        QCOMPARE(w->Box("Picture1", 2)->PictureName(), Bank1Picture(7));
+        QCOMPARE(w->Box("Picture2", 9)->PictureName(), Bank1Picture(7));
         QCOMPARE(w->Text("Text2"), QStringLiteral("1"));
 
         Place(4, 0); // a given cell with its own kanji is still a mistake
@@ -228,7 +228,7 @@ private slots:
 
         Place(SolutionTile(1, 2), 2); // nothing is placed any more, and nothing beeps
         QCOMPARE(Beeps().size(), std::size_t{10});
-        QCOMPARE(w->Box("Picture1", 2)->Kanji(), Picture::Empty);
+        QCOMPARE(w->Box("Picture1", 2)->PictureName(), Picture::Empty);
         QCOMPARE(w->Text("Text3"), QString::fromStdString(State().TimeText));
     }
 
@@ -247,7 +247,7 @@ private slots:
         w->ReleaseAt(w->CentreOf(w->window->findChild<QWidget*>(releaseOver)));
         QCOMPARE(State().SelectedIndex, std::int16_t{3});
         QCOMPARE(State().Picture2[9].colour, SelectionDisplayColor);
-        QCOMPARE(w->Box("Picture2", 9)->Kanji(), Picture::Empty);
+        QCOMPARE(w->Box("Picture2", 9)->PictureName(), Picture::Empty);
         QVERIFY(Beeps().empty());
     }
 
@@ -316,8 +316,8 @@ private slots:
         QVERIFY(Beeps().empty());
 
         w->Click("Command1");
-        QCOMPARE(w->Box("Picture2", 0)->Kanji(), Bank2Picture(0));
-        QCOMPARE(w->Box("Picture1", 0)->Kanji(), Bank2Picture(7)); // 爲, the first given of 2
+        QCOMPARE(w->Box("Picture2", 0)->PictureName(), Bank2Picture(0));
+        QCOMPARE(w->Box("Picture1", 0)->PictureName(), Bank2Picture(7)); // 爲, the first given of 2
 
         w->Click("Command3");
         QCOMPARE(w->Text("Text1"), QStringLiteral("3"));

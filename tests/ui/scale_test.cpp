@@ -27,10 +27,9 @@ bool IsWhole(qreal ratio) {
     return ratio == std::floor(ratio);
 }
 
-// The picture a box was given, as the design's drawing; the cover is not a kanji.
-const QImage& DesignDrawing(const PictureBox* box, bool cover) {
-    return cover ? assets::CoverImage()
-                 : assets::KanjiImage(PictureBank(box->Kanji()), PictureIndex(box->Kanji()));
+// The picture a box was given, as the design's drawing.
+QImage DesignDrawing(const PictureBox* box) {
+    return assets::Drawing(box->PictureName());
 }
 
 // Counts the paint events a widget receives.
@@ -109,14 +108,15 @@ private slots:
         QFETCH(int, index);
         QFETCH(bool, cover);
         const PictureBox* box = w->Box(qPrintable(name), index);
-        QVERIFY(cover || box->Kanji() != Picture::Empty);
-        const QImage& design = DesignDrawing(box, cover);
+        QCOMPARE(box->PictureName() == Picture::Cover, cover);
+        QVERIFY(box->PictureName() != Picture::Empty);
+        const QImage design = DesignDrawing(box);
         const QSize interior = box->Interior().size();
         const QImage shown = ShownInterior(box);
 
         // From the drawing for this ratio, from its top-left corner: at ratio 1 the design's
         // drawing itself, at 2 and 3 the drawings made for them, pixel for pixel.
-        const QImage drawing = assets::ForDevicePixelRatio(design, ratio);
+        const QImage drawing = assets::Drawing(box->PictureName(), ratio);
         QCOMPARE(drawing.devicePixelRatio(), ratio);
         const QImage expected =
             drawing.copy(QRect(QPoint(0, 0), shown.size())).convertToFormat(QImage::Format_RGB32);
@@ -152,7 +152,7 @@ private slots:
         const QSize logical(qRound(shown.width() / ratio), qRound(shown.height() / ratio));
         const QImage reduced =
             shown.scaled(logical, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const QImage& cover = assets::CoverImage();
+        const QImage cover = assets::Drawing(Picture::Cover);
         const int area = logical.width() * logical.height();
         const auto differenceAt = [&](int dx, int dy) {
             return check::CountVisiblyDifferentPixels(reduced,
@@ -226,7 +226,7 @@ private slots:
         }
         QWidget* window = w->window.get();
         PictureBox* tile = w->Box("Picture2", 0);
-        const QImage& design = DesignDrawing(tile, false);
+
         PaintCounter paints(tile);
         QScreen* const first = window->screen();
         QScreen* const other = screens[0] == first ? screens[1] : screens[0];
@@ -240,7 +240,7 @@ private slots:
             QTRY_VERIFY(paints.count > before);
             const QImage drawn = tile->grab(tile->Interior()).toImage();
             QCOMPARE(drawn.devicePixelRatio(), now);
-            const QImage expected = assets::ForDevicePixelRatio(design, now)
+            const QImage expected = assets::Drawing(tile->PictureName(), now)
                                         .copy(QRect(QPoint(0, 0), drawn.size()))
                                         .convertToFormat(QImage::Format_RGB32);
             QCOMPARE(drawn.convertToFormat(QImage::Format_RGB32), expected);

@@ -127,11 +127,12 @@ public:
                                                : QColor(static_cast<int>(colour & 0xFF),
                                                         static_cast<int>((colour >> 8) & 0xFF),
                                                         static_cast<int>((colour >> 16) & 0xFF));
-                agrees = box->Background() == colourShown && box->Kanji() == expected.box.picture &&
+                agrees = box->Background() == colourShown &&
+                         box->PictureName() == expected.box.picture &&
                          box->isVisibleTo(window.get()) == expected.box.visible;
                 shown = QStringLiteral("%1 picture %2 %3")
                             .arg(box->Background().name())
-                            .arg(static_cast<int>(box->Kanji()))
+                            .arg(static_cast<int>(box->PictureName()))
                             .arg(box->isVisibleTo(window.get()) ? "visible" : "hidden");
                 break;
             }

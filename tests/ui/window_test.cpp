@@ -3,10 +3,12 @@
 #include "fonts.h"
 #include "form_design.h"
 #include "light_theme.h"
+#include "norvane/assets.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QProxyStyle>
@@ -22,6 +24,20 @@ namespace {
 QString AccessibleName(QWidget* widget) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
     return a == nullptr ? QString() : a->text(QAccessible::Name);
+}
+
+// What a picture shows, as a short digest of its design drawing's grey levels (the pictures are
+// grey only), row by row.
+QString Fingerprint(Picture picture) {
+    const QImage image = assets::Drawing(picture);
+    QByteArray grey;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            grey.append(static_cast<char>(qRed(image.pixel(x, y))));
+        }
+    }
+    return QString::fromLatin1(
+        QCryptographicHash::hash(grey, QCryptographicHash::Sha1).toHex().left(12));
 }
 
 QPalette DarkPalette() {
@@ -76,7 +92,8 @@ private slots:
             QRect expected(r.left, r.top, r.width, r.height);
             QWidget* parent = w->window.get();
             if (c.parent != WindowParent) {
-                parent = w->window->findChild<QWidget*>(ControlName(Form1Design.controls[c.parent]));
+                parent =
+                    w->window->findChild<QWidget*>(ControlName(Form1Design.controls[c.parent]));
                 expected.translate(1, 1);
             }
             QCOMPARE(widget->parentWidget(), parent);
@@ -384,6 +401,49 @@ private slots:
             w->Click("Command1");
         }
         QCOMPARE(AccessibleName(w->Find(qPrintable(name), index)), accessible);
+    }
+
+    // A screen reader names each picture by the kanji it shows. The digests stand for the drawings
+    // as committed, each looked at on the contact sheet.
+    void bankNamesSayTheKanjiTheirPicturesShow_data() {
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<QString>("kanji");
+        QTest::addColumn<QString>("drawing");
+        const auto row = [](int problem, const char* kanji, const char* drawing) {
+            QTest::addRow("problem %d %s", problem, kanji)
+                << problem << QString::fromUtf8(kanji) << QString::fromLatin1(drawing);
+        };
+        row(1, "學", "a7a0729bdcb8");
+        row(1, "而", "2d07938e7127");
+        row(1, "時", "d1bccb0d72f1");
+        row(1, "習", "4a4318b39295");
+        row(1, "之", "f35519da3fdf");
+        row(1, "不", "80ee1e55aa6d");
+        row(1, "亦", "1f07db78601c");
+        row(1, "説", "24b2dccacb1c");
+        row(1, "乎", "1b510b8e7350");
+        row(2, "温", "6777f3573006");
+        row(2, "故", "8871d8e8e5db");
+        row(2, "而", "784a4f35fc4f");
+        row(2, "知", "7d1d98f13dce");
+        row(2, "新", "f75c0cf2890c");
+        row(2, "可", "8eacaf1ed045");
+        row(2, "以", "721d83720abf");
+        row(2, "爲", "85b07f1cfb0e");
+        row(2, "師", "1cc5a9635207");
+    }
+    void bankNamesSayTheKanjiTheirPicturesShow() {
+        QFETCH(int, problem);
+        QFETCH(QString, kanji);
+        QFETCH(QString, drawing);
+        QStringList named;
+        for (int k = 0; k < 9; ++k) {
+            PictureBox* box = w->Box(problem == 1 ? "Picture7" : "Picture8", k);
+            if (Fingerprint(box->PictureName()) == drawing) {
+                named << AccessibleName(box);
+            }
+        }
+        QCOMPARE(named, QStringList{QStringLiteral("問題%1の漢字 %2").arg(problem).arg(kanji)});
     }
 
     void selectionDisplayNameFollowsThePicture() {

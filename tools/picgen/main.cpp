@@ -32,10 +32,6 @@ using picgen::GeneratorError;
 namespace check = picture_check;
 namespace files = picture_files;
 
-// The kanji of each problem in palette order.
-constexpr char32_t Bank1Kanji[] = U"學而時習之不亦説乎";
-constexpr char32_t Bank2Kanji[] = U"温故而知新可以爲師";
-
 // Both problems share 而; drawing each bank from its own face makes the two tiles two different
 // drawings, as two hands would write it. The regular brush face is the most legible at 40 px, the
 // running-hand face next to it; the same maker's cursive face and the thinner faces of other brush
@@ -111,7 +107,8 @@ QList<QImage> DrawBank(const picgen::BrushFace& face, const char32_t* kanji, int
         AddFaults(faults, what, check::KanjiPngFaults(png, scale));
         tiles.append(QImage::fromData(png, "PNG"));
         if (scale > 1) {
-            AddFaults(faults, what, check::ScaledDrawingFaults(base.value(index), tiles.back(), scale));
+            AddFaults(faults, what,
+                      check::ScaledDrawingFaults(base.value(index), tiles.back(), scale));
         }
         if (!pictureDir.isEmpty()) {
             outputs[pictureDir + u'/' + files::KanjiFileName(bank, index, scale)] = png;
@@ -139,10 +136,10 @@ int Run(const QCommandLineParser& args) {
     QImage cover;
     QList<QImage> larger; // the larger tiles and covers, for the contact sheet
     for (const int scale : check::Scales) {
-        const QList<QImage> tiles1 =
-            DrawBank(bank1Face, Bank1Kanji, 1, scale, bank1, pictureDir, outputs, faults);
-        const QList<QImage> tiles2 =
-            DrawBank(bank2Face, Bank2Kanji, 2, scale, bank2, pictureDir, outputs, faults);
+        const QList<QImage> tiles1 = DrawBank(bank1Face, files::BankKanji[0].data(), 1, scale,
+                                              bank1, pictureDir, outputs, faults);
+        const QList<QImage> tiles2 = DrawBank(bank2Face, files::BankKanji[1].data(), 2, scale,
+                                              bank2, pictureDir, outputs, faults);
         AddFaults(faults, QStringLiteral("the kanji tiles at scale %1").arg(scale),
                   check::KanjiSetFaults(tiles1, tiles2, scale));
 
@@ -163,8 +160,9 @@ int Run(const QCommandLineParser& args) {
         }
     }
 
-    const picgen::IconScene icon = picgen::MakeIconScene(
-        bank1Face.Outline(Bank1Kanji[IconTile]), QColor(FromColour(PaletteColors[IconTile])));
+    const picgen::IconScene icon =
+        picgen::MakeIconScene(bank1Face.Outline(files::BankKanji[0][IconTile]),
+                              QColor(FromColour(PaletteColors[IconTile])));
     QList<QImage> icons;
     for (const int size : IconSizes) {
         icons.append(picgen::RenderIcon(icon, size));

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QString>
+#include <array>
+#include <string_view>
 
 namespace norvane::picture_files {
 
@@ -12,6 +14,13 @@ inline constexpr int KanjiPerBank = 9; // one picture per palette tile
 // The drawings for screens with two and three device pixels to the pixel are embedded as PNG files
 // under this prefix; the design's drawings are compiled in as pixels (see assets/bake).
 inline constexpr char ResourcePrefix[] = ":/norvane/pictures/";
+
+// The kanji each picture shows, in palette order: the generator draws these, and a screen reader
+// names the pictures by them.
+inline constexpr std::array<std::u32string_view, BankCount> BankKanji = {
+    U"學而時習之不亦説乎", // problem 1
+    U"温故而知新可以爲師", // problem 2
+};
 
 inline bool IsKanjiSlot(int bank, int index) {
     return bank >= 1 && bank <= BankCount && index >= 0 && index < KanjiPerBank;

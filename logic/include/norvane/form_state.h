@@ -44,12 +44,13 @@ inline constexpr int TileCount = 9;     // palette tiles Picture2(0..8)
 inline constexpr int SelectionTile = 9; // the selection display Picture2(9)
 inline constexpr int MaxMistakes = 10;
 
-// An image handle: one of the stored kanji images, or the empty picture. Images are never
-// edited, so a handle is just a name.
+// An image handle: one of the stored pictures, or the empty picture. Images are never edited, so
+// a handle is just a name.
 enum class Picture : std::uint8_t {
     Empty = 0,
     // Bank1(k) = 1 + k: the kanji of problem 1 (Picture7)
     // Bank2(k) = 10 + k: the kanji of problem 2 (Picture8)
+    Cover = 19, // the cover picture of Picture4, which no rule touches
 };
 
 constexpr Picture Bank1Picture(int k) {
@@ -58,10 +59,10 @@ constexpr Picture Bank1Picture(int k) {
 constexpr Picture Bank2Picture(int k) {
     return static_cast<Picture>(10 + k);
 }
-// 1 or 2 for a kanji image, 0 for the empty picture.
+// 1 or 2 for a kanji image, 0 for the empty picture and the cover.
 constexpr int PictureBank(Picture p) {
     const int v = static_cast<int>(p);
-    return v == 0 ? 0 : (v <= 9 ? 1 : 2);
+    return v == 0 || v > 18 ? 0 : (v <= 9 ? 1 : 2);
 }
 // 0..8 within its bank; meaningless for the empty picture.
 constexpr int PictureIndex(Picture p) {
