@@ -114,8 +114,13 @@ TEST(BeepQueue, beepsPlayInOrderSpacedApart) {
     }
     ASSERT_TRUE(record->WaitForStarts(asked.size()));
     EXPECT_EQ(record->started, asked);
+    // The queue takes a beep's start time just before it calls the player, and the fake player
+    // reads the clock a little later: by microseconds on an idle machine, by milliseconds when the
+    // thread is preempted in between on a loaded one. A gap measured here can fall short of the
+    // spacing by that much; a quarter of it is left for that, and a missing or halved spacing
+    // still fails.
     for (std::size_t k = 1; k < asked.size(); ++k) {
-        EXPECT_GE(record->startTimes[k] - record->startTimes[k - 1], BeepQueue::Spacing);
+        EXPECT_GE(record->startTimes[k] - record->startTimes[k - 1], BeepQueue::Spacing * 3 / 4);
     }
     ASSERT_TRUE(Eventually([&] { return queue->Tally().played == 3; }));
     const BeepQueue::Outcomes o = queue->Tally();
