@@ -76,11 +76,6 @@ void CollectTexts(QAccessibleInterface* iface, QStringList& texts) {
 }
 
 // One timer event as the event loop delivers it, without waiting a second.
-void Tick(QTimer* timer) {
-    QTimerEvent event(timer->timerId());
-    QCoreApplication::sendEvent(timer, &event);
-}
-
 } // namespace
 
 class AccessibilityTest : public QObject {
@@ -358,7 +353,7 @@ private slots:
         clock->setFocus(Qt::OtherFocusReason);
         heard.clear();
         for (int k = 0; k < 5; ++k) {
-            Tick(timer);
+            QVERIFY(DeliverTick(timer));
         }
         QCOMPARE(w->Text("Text3"), QStringLiteral(" 0: 0: 5"));
         QCOMPARE(Accessible(clock)->text(QAccessible::Value), QStringLiteral(" 0: 0: 5"));

@@ -16,13 +16,6 @@ namespace {
 const QString SetUpMessage = QStringLiteral("お手つきは１０回までです。");
 const QString FailureMessage = QStringLiteral("お手つきを１０回したのでやり直しです。");
 
-int SolutionTile(int problem, int cell) {
-    return Problems[problem - 1].solution[cell] - 1;
-}
-bool IsGiven(int problem, int cell) {
-    return Problems[problem - 1].givens[cell] != 0;
-}
-
 // Counts the paint events of every picture box.
 class PaintCounter : public QObject {
 public:
@@ -179,7 +172,7 @@ private slots:
         QCOMPARE(w->Box("Picture1", 0)->PictureName(), Bank1Picture(4)); // a given: 之
 
         // Cell 2 is empty and takes tile 7 (説).
-        QCOMPARE(SolutionTile(1, 2), 7);
+        QCOMPARE(SolutionTile(2), 7);
         Place(3, 2);
         QCOMPARE(Beeps(), std::vector<Beep>{Beep::Mistake});
         QCOMPARE(w->Text("Text2"), QStringLiteral("1"));
@@ -196,8 +189,8 @@ private slots:
         QCOMPARE(w->Text("Text2"), QStringLiteral("2"));
 
         for (int cell = 0; cell < 81; ++cell) {
-            if (!IsGiven(1, cell) && cell != 2) {
-                Place(SolutionTile(1, cell), cell);
+            if (!IsGiven(cell) && cell != 2) {
+                Place(SolutionTile(cell), cell);
             }
         }
         QCOMPARE(Beeps(), (std::vector<Beep>{Beep::Mistake, Beep::Mistake, Beep::Completion}));
@@ -226,7 +219,7 @@ private slots:
         QCOMPARE(w->Text("Text3"), QString());
         QVERIFY(!Timer()->isActive());
 
-        Place(SolutionTile(1, 2), 2); // nothing is placed any more, and nothing beeps
+        Place(SolutionTile(2), 2); // nothing is placed any more, and nothing beeps
         QCOMPARE(Beeps().size(), std::size_t{10});
         QCOMPARE(w->Box("Picture1", 2)->PictureName(), Picture::Empty);
         QCOMPARE(w->Text("Text3"), QString::fromStdString(State().TimeText));
@@ -333,7 +326,7 @@ private slots:
         QTest::qWait(100);
         PaintCounter counter(w->window.get());
 
-        w->Click("Picture2", SolutionTile(1, 2));
+        w->Click("Picture2", SolutionTile(2));
         QTest::qWait(100);
         QVERIFY(counter.painted.count(QStringLiteral("Picture2(9)")) == 1);
         for (const QString& name : counter.painted) {

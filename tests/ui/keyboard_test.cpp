@@ -14,12 +14,6 @@ namespace {
 const QString SetUpMessage = QStringLiteral("お手つきは１０回までです。");
 const QString FailureMessage = QStringLiteral("お手つきを１０回したのでやり直しです。");
 
-int SolutionTile(int cell) {
-    return Problems[0].solution[cell] - 1;
-}
-bool IsGiven(int cell) {
-    return Problems[0].givens[cell] != 0;
-}
 // The first cell of problem 1 that starts empty, or given.
 int FirstCell(bool given) {
     int cell = 0;

@@ -92,27 +92,12 @@ private:
     long long m_operations = 0;
 };
 
-// One timer event, delivered to the window's timer as the event loop delivers it, without waiting
-// a second for it. False when the clock is stopped: then no timer event comes.
-bool DeliverTick(QTimer* timer) {
-    if (!timer->isActive()) {
-        return false;
-    }
-    QTimerEvent event(timer->timerId());
-    QCoreApplication::sendEvent(timer, &event);
-    return true;
-}
-
 void Type(const ShownWindow& w, const char* box, const QString& text) {
     auto* edit = w.Find<QLineEdit>(box);
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClicks(edit, text);
-}
-
-int SolutionTile(int cell) {
-    return Problems[0].solution[cell] - 1;
 }
 
 // Set-up, a game of problem 1 with mistakes, a peek at the answer, a press released elsewhere,

@@ -6,6 +6,7 @@
 #include "beeper.h"
 #include "binding.h"
 #include "main_window.h"
+#include "norvane/problems.h"
 #include "picture_box.h"
 
 #include <QLabel>
@@ -26,6 +27,26 @@ public:
     void Sound(Beep beep) override { beeps.push_back(beep); }
     std::vector<Beep> beeps;
 };
+
+// The palette tile that belongs in `cell` of problem `problem` (1 or 2), and whether the cell is
+// given there.
+inline int SolutionTile(int cell, int problem = 1) {
+    return Problems[problem - 1].solution[cell] - 1;
+}
+inline bool IsGiven(int cell, int problem = 1) {
+    return Problems[problem - 1].givens[cell] != 0;
+}
+
+// One period of a running timer, delivered at once instead of a second later; false when the
+// timer is stopped.
+inline bool DeliverTick(QTimer* timer) {
+    if (!timer->isActive()) {
+        return false;
+    }
+    QTimerEvent event(timer->timerId());
+    QCoreApplication::sendEvent(timer, &event);
+    return true;
+}
 
 inline QString Utf8(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));

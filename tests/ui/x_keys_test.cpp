@@ -21,9 +21,6 @@ constexpr xcb_keysym_t Three = 0x0033;
 constexpr xcb_keysym_t Right = 0xff53;
 constexpr xcb_keysym_t Down = 0xff54;
 
-int SolutionTile(int cell) {
-    return Problems[0].solution[cell] - 1;
-}
 // The first cell of problem 1 that starts empty.
 int FirstEmptyCell() {
     int cell = 0;
