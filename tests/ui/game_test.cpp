@@ -16,25 +16,6 @@ namespace {
 const QString SetUpMessage = QStringLiteral("お手つきは１０回までです。");
 const QString FailureMessage = QStringLiteral("お手つきを１０回したのでやり直しです。");
 
-// Counts the paint events of every picture box.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(const QWidget* window) {
-        for (PictureBox* box : window->findChildren<PictureBox*>()) {
-            box->installEventFilter(this);
-        }
-    }
-    std::set<QString> painted;
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            painted.insert(object->objectName());
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 class GameTest : public QObject {
@@ -324,7 +305,7 @@ private slots:
     void onlyChangedBoxesRepaint() {
         w->Click("Command1");
         QTest::qWait(100);
-        PaintCounter counter(w->window.get());
+        PaintCounter counter(w->window->findChildren<PictureBox*>());
 
         w->Click("Picture2", SolutionTile(2));
         QTest::qWait(100);

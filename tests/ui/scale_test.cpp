@@ -32,19 +32,6 @@ QImage DesignDrawing(const PictureBox* box) {
     return assets::Drawing(box->PictureName());
 }
 
-// Counts the paint events a widget receives.
-class PaintCounter final : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        count += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-};
-
 } // namespace
 
 class ScaleTest : public QObject {
@@ -227,7 +214,7 @@ private slots:
         QWidget* window = w->window.get();
         PictureBox* tile = w->Box("Picture2", 0);
 
-        PaintCounter paints(tile);
+        PaintCounter paints({tile});
         QScreen* const first = window->screen();
         QScreen* const other = screens[0] == first ? screens[1] : screens[0];
         QVERIFY(other->devicePixelRatio() != first->devicePixelRatio());

@@ -18,6 +18,7 @@
 #include <array>
 #include <memory>
 #include <qpa/qwindowsysteminterface.h>
+#include <set>
 #include <vector>
 
 namespace norvane::ui::test {
@@ -47,6 +48,27 @@ inline bool DeliverTick(QTimer* timer) {
     QCoreApplication::sendEvent(timer, &event);
     return true;
 }
+
+// Counts the paint events of the boxes it watches, and names the boxes that painted.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(const QList<PictureBox*>& boxes) {
+        for (PictureBox* box : boxes) {
+            box->installEventFilter(this);
+        }
+    }
+    int count = 0;
+    std::set<QString> painted;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+            painted.insert(object->objectName());
+        }
+        return false;
+    }
+};
 
 inline QString Utf8(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
