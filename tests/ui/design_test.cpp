@@ -176,11 +176,9 @@ private slots:
         }
     }
 
-    void window() {
-        QCOMPARE(Form1Design.name, std::string_view("Form1"));
-        QCOMPARE(Form1Design.caption, std::string_view("Tovelinギャラリー\u3000Norvane"));
-        QCOMPARE(Form1Design.rect, (TwipRect{1245, 1395, 10215, 10035}));
-        // Every control fits in the client area.
+    // Every control fits in the client area. (The window's own name, caption, place and size
+    // are checked on the window itself.)
+    void controlsFitTheWindow() {
         for (const ControlDesign& c : Form1Design.controls) {
             QVERIFY(c.rect.left + c.rect.width <= Form1Design.rect.width);
             QVERIFY(c.rect.top + c.rect.height <= Form1Design.rect.height);
