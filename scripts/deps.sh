@@ -15,6 +15,10 @@ test_packages=(
     libgtest-dev libgmock-dev googletest qt6-base-private-dev
     clang libclang-rt-dev
     xvfb xauth x11-utils
+    # The window under a real window manager, with a panel that reserves a strip of the screen.
+    openbox libxcb1-dev
+    # A desktop without a Japanese font: a fontconfig that knows only DejaVu.
+    fonts-dejavu-core
     libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev dbus-daemon
     desktop-file-utils appstream dpkg-dev file lintian
     fonts-ipafont-gothic python3-fonttools

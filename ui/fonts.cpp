@@ -2,8 +2,10 @@
 
 #include "norvane/assets.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QStringList>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace norvane::ui {
@@ -59,6 +61,65 @@ const QString& DesignFace() {
     return face;
 }
 
+void AddDesignFaceAsFallback() {
+    QFont font = QApplication::font();
+    QStringList families = font.families();
+    if (families.isEmpty()) {
+        families << font.family();
+    }
+    if (families.contains(DesignFace())) {
+        return;
+    }
+    families << DesignFace();
+    font.setFamilies(families);
+    QApplication::setFont(font);
+}
+
+QList<int> LineStarts(const QString& text, const QFont& font, int width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<int> starts;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        starts << line.textStart();
+    }
+    layout.endLayout();
+    return starts;
+}
+
+QFont FontBreakingAt(const QString& text, const QFont& font, int width,
+                     const QList<int>& lineStarts) {
+    const qreal points = font.pointSizeF();
+    if (points <= 0 || LineStarts(text, font, width) == lineStarts) {
+        return font; // sized in pixels, as designed; or breaking as it should
+    }
+    // Nearest first: the spacing between letters changed by up to half a pixel, in tenths; then
+    // the size too, in half-percent steps, smaller and larger alternately.
+    const qreal spacing =
+        font.letterSpacingType() == QFont::AbsoluteSpacing ? font.letterSpacing() : 0;
+    QFont tried = font;
+    for (int step = 0; step <= 16; ++step) {
+        for (const int sign : {-1, 1}) {
+            if (step == 0 && sign > 0) {
+                continue;
+            }
+            tried.setPointSizeF(points * (1 + sign * step * 0.005));
+            for (int tenths = 1; tenths <= 5; ++tenths) {
+                for (const int way : {-1, 1}) {
+                    tried.setLetterSpacing(QFont::AbsoluteSpacing, spacing + way * tenths * 0.1);
+                    if (LineStarts(text, tried, width) == lineStarts) {
+                        return tried;
+                    }
+                }
+            }
+        }
+    }
+    return font;
+}
+
 QFont FontCache::Get(const FontDesign& design) {
     for (const Entry& e : m_entries) {
         if (e.design == design) {
@@ -69,14 +130,18 @@ QFont FontCache::Get(const FontDesign& design) {
     if (!design.IsDefault()) {
         const QString& face = DesignFace();
         font = QFont(face);
-        font.setPixelSize(design.PixelSize());
+        if (m_zoom == 1) {
+            font.setPixelSize(design.PixelSize());
+        } else {
+            font.setPointSizeF(design.PixelSize() * m_zoom * 72 / m_dpi);
+        }
         font.setBold(design.bold);
         font.setItalic(design.italic);
         if (design.bold && !HasBoldStyle(face)) {
             // The face is emboldened by the toolkit. The layout was drawn where an emboldened face
             // also gets one more pixel of advance per character; without it the spaces of the
             // rules label no longer push the rules onto the next line.
-            font.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
+            font.setLetterSpacing(QFont::AbsoluteSpacing, m_zoom);
         }
     }
     m_entries.push_back({design, font});

@@ -5,6 +5,7 @@
 #include "form_design.h"
 
 #include <QFont>
+#include <QList>
 #include <QString>
 #include <vector>
 
@@ -25,10 +26,33 @@ const QString& DesignFace();
 // The family name of the stand-in compiled into the program.
 inline constexpr char StandInFamily[] = "Norvane P Gothic";
 
-// The fonts of the design entries. Pixel sizes keep the layout independent of the screen's dpi.
-// Equal designs get copies of one QFont, so each distinct font is set up and resolved only once.
+// Adds the face of DesignFace() behind the application's default font, for every character that
+// font has no glyph for. The default font stays the desktop's, but the controls that keep it (the
+// text boxes' context menu, with Qt's Japanese catalogue loaded) then draw their Japanese from the
+// face that has it, on a desktop without any Japanese font too. Call once the application exists.
+void AddDesignFaceAsFallback();
+
+// Where the lines of `text` start when a label `width` pixels wide breaks it into lines in `font`,
+// as a word-wrapping label does.
+QList<int> LineStarts(const QString& text, const QFont& font, int width);
+
+// `font`, with the spacing between its letters changed by at most half a pixel and its size by at
+// most 8 %, the least change first, such that a label `width` pixels wide breaks `text` into lines
+// at `lineStarts`: in a form laid out at a zoom the glyphs' advances and the label's width are
+// each rounded their own way, and a long line that just fits as designed may no longer fit, or a
+// short one take a word from the next. `font` itself where no such change is found.
+QFont FontBreakingAt(const QString& text, const QFont& font, int width,
+                     const QList<int>& lineStarts);
+
+// The fonts of the design entries for a form laid out at `zoom`. Pixel sizes keep the layout
+// independent of the screen's dpi; at a zoom below 1 the size is the design's pixel size times the
+// zoom, fractions included, given as a point size for a device of `logicalDpi` (that of the
+// window the fonts are for), so that the text keeps its proportion to the boxes it lies in. Equal
+// designs get copies of one QFont, so each distinct font is set up and resolved only once.
 class FontCache {
 public:
+    explicit FontCache(qreal zoom = 1, qreal logicalDpi = 96) : m_zoom(zoom), m_dpi(logicalDpi) {}
+
     QFont Get(const FontDesign& design);
 
 private:
@@ -36,6 +60,8 @@ private:
         FontDesign design;
         QFont font;
     };
+    qreal m_zoom;
+    qreal m_dpi;
     std::vector<Entry> m_entries; // a handful: one per distinct design font
 };
 

@@ -29,6 +29,18 @@ QRect ToQRect(const PixelRect& r) {
     return {r.left, r.top, r.width, r.height};
 }
 
+// The design rectangle of `c`, in design pixels of the window's client area: a child lies inside
+// its parent picture box's one-pixel frame.
+QRect InWindow(const FormDesign& design, const ControlDesign& c) {
+    const QRect own = ToQRect(c.rect.Pixels());
+    if (c.parent == WindowParent) {
+        return own;
+    }
+    const QPoint interior(PictureBox::FrameWidth, PictureBox::FrameWidth);
+    return own.translated(
+        InWindow(design, design.controls[static_cast<std::size_t>(c.parent)]).topLeft() + interior);
+}
+
 } // namespace
 
 MainWindow::MainWindow(Beeper& beeper, QWidget* parent) : QWidget(parent), m_beeper(beeper) {
@@ -62,11 +74,9 @@ void MainWindow::Build() {
     setObjectName(FromUtf8(design.name));
     setWindowTitle(FromUtf8(design.caption));
     // The design's size is the client area, so that every control shows in full whatever the
-    // title bar and frame take. Where the platform lets a window choose its place, it opens there,
-    // or as near as keeps it wholly on the screen.
+    // title bar and frame take.
     const QRect frame = ToQRect(design.rect.Pixels());
     setFixedSize(frame.size());
-    PlaceOnScreen(this, frame.topLeft());
 
     FontCache fonts;
     std::vector<std::pair<int, QWidget*>> tabOrder;
@@ -85,6 +95,17 @@ void MainWindow::Build() {
         }
     }
 
+    // Where the platform lets a window choose its place, it opens at the design's place, or as
+    // near as keeps it wholly in the desktop's free area; where the designed size does not fit
+    // there, the form is laid out smaller until it does.
+    PlaceOnScreen(this, frame.topLeft(),
+                  [this, client = frame.size()](QMargins margins, const QRect& available) {
+                      const qreal zoom = FittingZoom(client, margins, available);
+                      if (zoom != m_zoom) {
+                          LayOut(zoom);
+                      }
+                  });
+
     std::sort(tabOrder.begin(), tabOrder.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t k = 1; k < tabOrder.size(); ++k) {
@@ -92,6 +113,56 @@ void MainWindow::Build() {
     }
     if (!tabOrder.empty()) {
         tabOrder.front().second->setFocus(); // Picture1(0)
+    }
+}
+
+QRect MainWindow::GeometryOf(const ControlDesign& c) const {
+    const FormDesign& design = Form1Design;
+    const QRect own = Zoomed(InWindow(design, c), m_zoom);
+    if (c.parent == WindowParent) {
+        return own;
+    }
+    const ControlDesign& parent = design.controls[static_cast<std::size_t>(c.parent)];
+    return own.translated(-Zoomed(InWindow(design, parent), m_zoom).topLeft());
+}
+
+void MainWindow::LayOut(qreal zoom) {
+    m_zoom = zoom;
+    setFixedSize(
+        Zoomed(QRect(QPoint(0, 0), ToQRect(Form1Design.rect.Pixels()).size()), zoom).size());
+    FontCache fonts(zoom, logicalDpiY());
+    FontCache designFonts;
+    for (std::size_t row = 0; row < m_controls.size(); ++row) {
+        auto* widget = qobject_cast<QWidget*>(m_controls[row]);
+        if (widget == nullptr) {
+            continue;
+        }
+        const ControlDesign& c = Form1Design.controls[row];
+        widget->setGeometry(GeometryOf(c));
+        if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && zoom != 1) {
+            // Its words on the lines they were written for.
+            const QString text = label->text();
+            widget->setFont(
+                FontBreakingAt(text, fonts.Get(c.font), label->contentsRect().width(),
+                               LineStarts(text, designFonts.Get(c.font), c.rect.Pixels().width)));
+        } else if (!c.font.IsDefault()) {
+            widget->setFont(fonts.Get(c.font));
+        } else if (c.Kind() != ControlKind::PictureBox) {
+            // The desktop's own font, shrunk with the rest; as it is where the form is as designed.
+            QFont font;
+            if (zoom != 1) {
+                font = QApplication::font(widget);
+                if (font.pointSizeF() > 0) {
+                    font.setPointSizeF(font.pointSizeF() * zoom);
+                } else {
+                    font.setPixelSize(std::max(1, qRound(font.pixelSize() * zoom)));
+                }
+            }
+            widget->setFont(font);
+        }
+        if (auto* box = qobject_cast<PictureBox*>(widget)) {
+            box->SetZoom(zoom);
+        }
     }
 }
 
@@ -121,11 +192,7 @@ QObject* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent, Font
     }
 
     widget->setObjectName(name);
-    QRect geometry = ToQRect(c.rect.Pixels());
-    if (auto* box = qobject_cast<PictureBox*>(parent)) {
-        geometry.translate(box->Interior().topLeft());
-    }
-    widget->setGeometry(geometry);
+    widget->setGeometry(GeometryOf(c));
     // The font before any text, so that the text is laid out once, in its own font.
     if (!c.font.IsDefault()) {
         widget->setFont(fonts.Get(c.font));

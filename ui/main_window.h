@@ -39,6 +39,11 @@ private:
     // Creates every control of the design, showing the state.
     void Build();
     QObject* CreateControl(const ControlDesign& c, QWidget* parent, FontCache& fonts);
+    // Lays the form out at `zoom` (see placement.h): the window's client size, every control's
+    // rectangle and font, and the density the picture boxes draw their pictures for.
+    void LayOut(qreal zoom);
+    // The rectangle of the control `c` at the current zoom, in its parent's coordinates.
+    QRect GeometryOf(const ControlDesign& c) const;
     PictureBox* CreatePictureBox(const ControlDesign& c, QWidget* parent);
     QLabel* CreateLabel(const ControlDesign& c, QWidget* parent);
     QLineEdit* CreateTextBox(const ControlDesign& c, QWidget* parent);
@@ -67,6 +72,7 @@ private:
     Beeper& m_beeper;
     FormState m_state;
     FormState m_shown; // the state the controls show
+    qreal m_zoom = 1;  // the form's size against the design (1: as designed)
 
     std::array<QObject*, ControlCount> m_controls{}; // by design row
     // Where the keyboard moves the focus.

@@ -52,20 +52,30 @@ void PictureBox::SetPicture(Picture picture) {
     }
 }
 
+void PictureBox::SetZoom(qreal zoom) {
+    if (zoom != m_zoom) {
+        m_zoom = zoom;
+        update();
+    }
+}
+
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect interior = Interior();
     p.fillRect(interior, Background());
-    if (const QImage image = assets::Drawing(m_picture, devicePixelRatioF()); !image.isNull()) {
+    const qreal screen = devicePixelRatioF();
+    if (const QImage image = assets::Drawing(m_picture, screen * m_zoom); !image.isNull()) {
         // Unscaled from the top-left, cut at the interior's edges: only that part is drawn. On a
-        // high-density screen the picture's drawing for that density takes its place; it carries
-        // the screen's pixel ratio, so it covers the same logical area, and the same part of the
-        // picture shows as at scale 1. A fractional ratio may leave the last device pixel row
-        // half covered: the source rounds up, and the frame drawn next covers any excess.
-        const qreal ratio = image.devicePixelRatio();
-        const QRect shown(0, 0, static_cast<int>(std::ceil(interior.width() * ratio)),
-                          static_cast<int>(std::ceil(interior.height() * ratio)));
-        p.drawImage(QPointF(interior.topLeft()), image, shown.intersected(image.rect()));
+        // high-density screen, or in a form laid out at a zoom, the picture's drawing for the
+        // density that results takes its place, one image pixel to a device pixel, so that the
+        // same part of the picture shows as in the design. A fractional density may leave the
+        // last device pixel row half covered: the source rounds up, and the frame drawn next
+        // covers any excess.
+        const QRect shown = QRect(0, 0, static_cast<int>(std::ceil(interior.width() * screen)),
+                                  static_cast<int>(std::ceil(interior.height() * screen)))
+                                .intersected(image.rect());
+        p.drawImage(QRectF(QPointF(interior.topLeft()), QSizeF(shown.size()) / screen), image,
+                    QRectF(shown));
     }
     if (ShowsFocusRing()) {
         DrawFocusRing(p, interior);

@@ -23,6 +23,10 @@ public:
     PictureBox(const ControlDesign& design, QWidget* parent);
 
     const ControlDesign& Design() const { return m_design; }
+    // The zoom the form is laid out at (see placement.h). The picture is drawn at the same zoom,
+    // from its drawing for the density that results: the screen's pixel ratio times the zoom.
+    void SetZoom(qreal zoom);
+    qreal Zoom() const { return m_zoom; }
 
     // An invalid colour stands for the toolkit's default background.
     void SetBackground(const QColor& colour);
@@ -77,6 +81,7 @@ private:
     void DrawFocusRing(QPainter& p, const QRect& interior) const;
 
     const ControlDesign& m_design;
+    qreal m_zoom = 1;
     QColor m_background; // invalid: the palette's standard background
     Picture m_picture = Picture::Empty;
     bool m_clickArmed = false;

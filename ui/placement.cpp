@@ -3,10 +3,12 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace norvane::ui {
 namespace {
@@ -21,7 +23,7 @@ QMargins FrameOf(const QWidget* window) {
     return handle != nullptr ? handle->frameMargins() : QMargins();
 }
 
-void Place(QWidget* window, QPoint designPosition) {
+void Place(QWidget* window, QPoint designPosition, const FitInto& fit) {
     const QScreen* screen = ScreenAt(designPosition);
     if (screen == nullptr) {
         return; // no screen at all: nothing to fit into
@@ -35,33 +37,49 @@ void Place(QWidget* window, QPoint designPosition) {
         // keeps the window inside.
         available.adjust(0, 0, -1, -1);
     }
-    const QPoint at =
-        OpeningPosition(designPosition, window->size(), FrameOf(window), available);
-    if (at != window->pos()) {
-        window->move(at);
+    const QMargins frame = FrameOf(window);
+    fit(frame, available);
+    const QPoint at = OpeningPosition(designPosition, window->size(), frame, available);
+    QWindow* handle = window->windowHandle();
+    if (handle == nullptr || !window->isVisible()) {
+        if (at != window->pos()) {
+            window->move(at);
+        }
+    } else if (at != handle->framePosition()) {
+        handle->setFramePosition(at);
     }
 }
 
-// Places the window again when it is shown and when it is first exposed, then removes itself.
+// A window manager may still carry out the window's first placement after the window asked to
+// move at its first expose, and leave it where it was first asked to be. For this long after that
+// expose, a window moved elsewhere is put back; after it, the window is the player's to move.
+constexpr int SettleMilliseconds = 1000;
+
+// Places the window again when it is shown, when it is first exposed and whenever it moves while
+// the window manager settles; then removes itself.
 class Replacer final : public QObject {
 public:
-    Replacer(QWidget* window, QPoint designPosition)
-        : QObject(window), m_window(window), m_designPosition(designPosition) {
+    Replacer(QWidget* window, QPoint designPosition, FitInto fit)
+        : QObject(window), m_window(window), m_designPosition(designPosition),
+          m_fit(std::move(fit)) {
         window->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_window && event->type() == QEvent::Show) {
-            Place(m_window, m_designPosition);
+            Place(m_window, m_designPosition, m_fit);
             // The widget learns nothing when its window is first exposed; its QWindow does, and
             // exists from now on.
             if (QWindow* handle = m_window->windowHandle()) {
                 handle->installEventFilter(this);
             }
-        } else if (watched != m_window && event->type() == QEvent::Expose) {
-            Place(m_window, m_designPosition);
-            deleteLater();
+        } else if (watched != m_window && event->type() == QEvent::Expose && !m_exposed) {
+            m_exposed = true;
+            Place(m_window, m_designPosition, m_fit);
+            QTimer::singleShot(SettleMilliseconds, this, &QObject::deleteLater);
+        } else if (watched == m_window && event->type() == QEvent::Move && m_exposed) {
+            Place(m_window, m_designPosition, m_fit);
         }
         return false;
     }
@@ -69,6 +87,8 @@ protected:
 private:
     QWidget* m_window;
     QPoint m_designPosition;
+    FitInto m_fit;
+    bool m_exposed = false;
 };
 
 } // namespace
@@ -82,15 +102,40 @@ QPoint OpeningPosition(QPoint designPosition, QSize clientSize, QMargins frame,
     if (whole.width() > available.width() || whole.height() > available.height()) {
         return available.topLeft();
     }
-    return {std::clamp(designPosition.x(), available.left(), available.right() + 1 - whole.width()),
-            std::clamp(designPosition.y(), available.top(),
-                       available.bottom() + 1 - whole.height())};
+    return {
+        std::clamp(designPosition.x(), available.left(), available.right() + 1 - whole.width()),
+        std::clamp(designPosition.y(), available.top(), available.bottom() + 1 - whole.height())};
 }
 
-void PlaceOnScreen(QWidget* window, QPoint designPosition) {
+qreal FittingZoom(QSize designClient, QMargins frame, const QRect& available) {
+    const QSize room = available.size().shrunkBy(frame);
+    if (room.width() >= designClient.width() && room.height() >= designClient.height()) {
+        return 1;
+    }
+    // Zoomed keeps the first pixel at 0 and puts the last at round((size - 1) * zoom): a zoom of
+    // (room - 1) / (size - 1) puts it exactly on the last pixel of the room.
+    const auto fitting = [](int size, int room) {
+        return size <= 1 ? 1.0 : static_cast<qreal>(room - 1) / (size - 1);
+    };
+    const qreal zoom = std::min({1.0, fitting(designClient.width(), room.width()),
+                                 fitting(designClient.height(), room.height())});
+    return std::max(zoom, MinimumZoom);
+}
+
+QRect Zoomed(const QRect& design, qreal zoom) {
+    if (zoom == 1) {
+        return design;
+    }
+    const auto at = [zoom](int pixel) { return static_cast<int>(std::lround(pixel * zoom)); };
+    const QPoint first(at(design.left()), at(design.top()));
+    const QPoint last(at(design.right()), at(design.bottom()));
+    return {first, last};
+}
+
+void PlaceOnScreen(QWidget* window, QPoint designPosition, FitInto fit) {
     window->move(designPosition);
-    Place(window, designPosition);
-    new Replacer(window, designPosition);
+    Place(window, designPosition, fit);
+    new Replacer(window, designPosition, std::move(fit));
 }
 
 } // namespace norvane::ui

@@ -1,13 +1,16 @@
-// Where the window opens. The design gives it a fixed position and a fixed size; on a small screen,
-// or on one whose scale makes the window large, that position can put part of the window, the
-// notice line at its bottom for one, beyond the screen, and a fixed-size window cannot be made
-// smaller to fit.
+// Where the window opens, and at what size. The design gives it a fixed position and a fixed size;
+// on a small screen, or on one whose scale makes the window large, the designed window does not fit
+// in the area the desktop leaves free, and a player cannot play half a board. There the whole form
+// is laid out smaller, at a zoom: every rectangle and every font size shrunk alike, so the layout
+// keeps its proportions while the text is still drawn by the font engine at its own size.
 #pragma once
 
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QtGlobal>
+#include <functional>
 
 class QWidget;
 
@@ -22,11 +25,30 @@ namespace norvane::ui {
 QPoint OpeningPosition(QPoint designPosition, QSize clientSize, QMargins frame,
                        const QRect& available);
 
-// Moves the top-level `window` (client size already fixed) to its opening position on the screen
-// that holds `designPosition`, using the frame as far as the platform knows it. Many platforms
-// learn the frame only when the window is mapped, so the position is checked again when the window
-// is shown and once more when it is first exposed, with the frame then known; after that the
-// window is the player's to move.
-void PlaceOnScreen(QWidget* window, QPoint designPosition);
+// The smallest zoom a form is laid out at, however small the area: a tenth of its size.
+inline constexpr qreal MinimumZoom = 0.1;
+
+// The zoom at which a client area of `designClient` fits, inside a frame of `frame`, in
+// `available`: 1 where the design fits as it is, otherwise the largest zoom below 1 at which the
+// zoomed client area (see Zoomed) and the frame around it fit, but no less than MinimumZoom.
+qreal FittingZoom(QSize designClient, QMargins frame, const QRect& available);
+
+// The design rectangle `design` (in design pixels) at `zoom`: its first and its last row and
+// column of pixels are scaled and rounded, so that boxes that share a row or a column of pixels as
+// designed (neighbouring cells, a bar over the cells' edges) still share one, and an edge that
+// meets another still meets it.
+QRect Zoomed(const QRect& design, qreal zoom);
+
+// Fits a window to an area of the screen: lays its form out at the zoom that fits it, in a frame of
+// `frame`, into `available`, and fixes the window's client size to match.
+using FitInto = std::function<void(QMargins frame, const QRect& available)>;
+
+// Moves the top-level `window` to its opening position on the screen that holds `designPosition`,
+// after `fit` has sized it for that screen's available area, using the frame as far as the
+// platform knows it. Many platforms learn the frame only when the window is mapped, so the size
+// and the position are worked out again when the window is shown, once more when it is first
+// exposed, with the frame then known, and whenever it moves in the second after that, while the
+// window manager settles; after that the window is the player's to move.
+void PlaceOnScreen(QWidget* window, QPoint designPosition, FitInto fit);
 
 } // namespace norvane::ui

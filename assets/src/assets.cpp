@@ -100,12 +100,12 @@ QImage Drawing(Picture picture, qreal ratio) {
         return {};
     }
     const QImage& design = Load(slot);
-    if (ratio <= 1 + RatioTolerance) {
+    if (std::abs(ratio - 1) <= RatioTolerance || ratio <= 0) {
         return design;
     }
-    const int scale = std::clamp(static_cast<int>(std::ceil(ratio - RatioTolerance)), 2, MaxScale);
-    const QImage& drawing = Larger(slot, scale);
-    if (std::abs(ratio - scale) <= RatioTolerance) {
+    const int scale = std::clamp(static_cast<int>(std::ceil(ratio - RatioTolerance)), 1, MaxScale);
+    const QImage& drawing = scale == 1 ? design : Larger(slot, scale);
+    if (scale > 1 && std::abs(ratio - scale) <= RatioTolerance) {
         return drawing;
     }
 

@@ -1,6 +1,8 @@
 // Where the window opens, as a pure function of its design position and size, its frame and the
 // screen's available area: the design position where the whole window fits, the nearest position
 // inside the area where it does not, and the area's top-left corner where it cannot fit at all.
+// And at what size: the zoom at which the form fits the area, and the design's rectangles at a
+// zoom, which keep the pixels that neighbouring boxes share.
 #include "placement.h"
 
 #include <QTest>
@@ -57,6 +59,67 @@ private slots:
         QFETCH(QRect, available);
         QFETCH(QPoint, expected);
         QCOMPARE(OpeningPosition(QPoint(83, 93), client, frame, available), expected);
+    }
+
+    void fittingZoom_data() {
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<qreal>("expected");
+        const QMargins openbox(1, 21, 1, 1); // openbox's title bar and borders
+        const QMargins none;
+        // Work areas above a 32-pixel panel.
+        QTest::newRow("1920 x 1080: as designed") << openbox << QRect(0, 0, 1920, 1048) << 1.0;
+        QTest::newRow("exactly fits, frame included")
+            << openbox << QRect(0, 0, 681 + 2, 669 + 22) << 1.0;
+        QTest::newRow("1280 x 720: three rows short")
+            << openbox << QRect(0, 0, 1280, 688) << (688 - 22 - 1) / 668.0;
+        QTest::newRow("1024 x 600") << openbox << QRect(0, 0, 1024, 568) << (568 - 22 - 1) / 668.0;
+        QTest::newRow("1024 x 600 at 300 %") << none << QRect(0, 0, 341, 189) << 188 / 668.0;
+        QTest::newRow("narrow: the width decides") << none << QRect(0, 0, 500, 1000) << 499 / 680.0;
+        QTest::newRow("no room at all: the smallest zoom")
+            << openbox << QRect(0, 0, 20, 20) << MinimumZoom;
+    }
+
+    void fittingZoom() {
+        QFETCH(QMargins, frame);
+        QFETCH(QRect, available);
+        QFETCH(qreal, expected);
+        const QSize design(681, 669);
+        const qreal zoom = FittingZoom(design, frame, available);
+        QCOMPARE(zoom, expected);
+        if (zoom > MinimumZoom) {
+            // The client at that zoom fits with its frame, and one pixel more would not.
+            const QSize client = Zoomed(QRect(QPoint(0, 0), design), zoom).size().grownBy(frame);
+            QVERIFY(client.width() <= available.width() && client.height() <= available.height());
+            QVERIFY(zoom == 1 || client.width() == available.width() ||
+                    client.height() == available.height());
+        }
+    }
+
+    void zoomed_data() {
+        QTest::addColumn<qreal>("zoom");
+        for (const qreal zoom : {1.0, 0.9, 0.816, 0.75, 0.5, 0.281}) {
+            QTest::addRow("%g", zoom) << zoom;
+        }
+    }
+
+    // Boxes that share a row or column of pixels as designed still share one at any zoom.
+    void zoomed() {
+        QFETCH(qreal, zoom);
+        const auto cell = [](int c) { return QRect(24 + 40 * c + 8 * (c / 3), 24, 41, 41); };
+        const QRect client(0, 0, 681, 669);
+        QCOMPARE(Zoomed(client, 1), client);
+        QCOMPARE(Zoomed(client, zoom).topLeft(), QPoint(0, 0));
+        QCOMPARE(Zoomed(client, zoom).right(), qRound(680 * zoom));
+        for (const int c : {0, 1, 3, 4, 6, 7}) { // each with its right neighbour in the block
+            QCOMPARE(Zoomed(cell(c + 1), zoom).left(), Zoomed(cell(c), zoom).right());
+        }
+        // A block bar's last column is the first of the cells to its right; an overlay covers its
+        // cell wherever the cell shows.
+        const QRect bar(144, 16, 9, 393);
+        QCOMPARE(Zoomed(bar, zoom).right(), Zoomed(cell(3), zoom).left());
+        QVERIFY(Zoomed(QRect(cell(4).topLeft() + QPoint(1, 1), QSize(41, 41)), zoom)
+                    .contains(Zoomed(cell(4), zoom).adjusted(1, 1, -1, -1)));
     }
 };
 

@@ -3,10 +3,16 @@
 // of the picture shows at every ratio; the window opens wholly on the screen; and moving it to a
 // screen of another density redraws it with that screen's drawings.
 //
+// Where the designed window does not fit its screen, the form is laid out smaller, at a zoom: the
+// pictures then show the drawing for the density that results, the labels still break their text
+// where the design does, and the game plays by clicks as designed.
+//
 // The build runs this test several times, with QT_SCALE_FACTOR 1, 1.5, 2 and 3 on one 1920 x 1080
-// screen, and once on two screens that Qt scales by 1 and 2 (screens/two_densities.json with
-// QT_SCREEN_SCALE_FACTORS). NORVANE_TEST_RATIO is the ratio a run is meant to have, so that a run
-// the environment failed to scale fails instead of passing at ratio 1.
+// screen, once on two screens that Qt scales by 1 and 2 (screens/two_densities.json with
+// QT_SCREEN_SCALE_FACTORS), and at 1 and 2 on a 1024 x 600 screen (screens/small.json).
+// NORVANE_TEST_RATIO is the ratio a run is meant to have, so that a run the environment failed to
+// scale fails instead of passing at ratio 1.
+#include "fonts.h"
 #include "form_design.h"
 #include "norvane/assets.h"
 #include "picture_check.h"
@@ -14,6 +20,7 @@
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QPixmap>
 #include <QScreen>
 #include <cmath>
@@ -100,26 +107,30 @@ private slots:
         const QImage design = DesignDrawing(box);
         const QSize interior = box->Interior().size();
         const QImage shown = ShownInterior(box);
+        const qreal density = ratio * box->Zoom();
 
-        // From the drawing for this ratio, from its top-left corner: at ratio 1 the design's
-        // drawing itself, at 2 and 3 the drawings made for them, pixel for pixel.
-        const QImage drawing = assets::Drawing(box->PictureName(), ratio);
-        QCOMPARE(drawing.devicePixelRatio(), ratio);
+        // From the drawing for the density, from its top-left corner: at 1 the design's drawing
+        // itself, at 2 and 3 the drawings made for them, pixel for pixel.
+        const QImage drawing = assets::Drawing(box->PictureName(), density);
+        QCOMPARE(drawing.devicePixelRatio(), density);
         const QImage expected =
             drawing.copy(QRect(QPoint(0, 0), shown.size())).convertToFormat(QImage::Format_RGB32);
-        if (IsWhole(ratio)) {
+        if (IsWhole(density)) {
             QCOMPARE(shown.size(), interior * ratio);
             QCOMPARE(shown, expected);
             return;
         }
-        // At a fractional ratio the next larger drawing, reduced: the painter may blend where a
+        // At a fractional density the next larger drawing, reduced: the painter may blend where a
         // box's edge falls inside a device pixel, never visibly.
         QCOMPARE(check::CountVisiblyDifferentPixels(shown, expected), 0);
-        // And not the design's drawing enlarged (a bank box shows only white margin either way).
-        const QImage part = design.copy(QRect(QPoint(0, 0), interior));
-        const QImage enlarged =
-            part.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                .convertToFormat(QImage::Format_RGB32);
+        // And not the design's drawing enlarged, or cut unscaled (a bank box shows only white
+        // margin either way).
+        const QImage part =
+            design.copy(QRect(QPoint(0, 0), box->Zoom() == 1 ? interior : shown.size()));
+        const QImage enlarged = (box->Zoom() == 1 ? part.scaled(shown.size(), Qt::IgnoreAspectRatio,
+                                                                Qt::SmoothTransformation)
+                                                  : part)
+                                    .convertToFormat(QImage::Format_RGB32);
         if (box->width() > 20) {
             QVERIFY(check::CountVisiblyDifferentPixels(shown, enlarged) > 0);
             QVERIFY(shown != enlarged);
@@ -133,13 +144,14 @@ private slots:
     void coverShowsTheSameRegion() {
         const PictureBox* box = w->Box("Picture4");
         const QSize interior = box->Interior().size();
-        QVERIFY(interior.width() <= check::CoverShownWidth);
-        QVERIFY(interior.height() <= check::CoverShownHeight);
+        QVERIFY(interior.width() <= qCeil(check::CoverShownWidth * box->Zoom()));
+        QVERIFY(interior.height() <= qCeil(check::CoverShownHeight * box->Zoom()));
         const QImage shown = ShownInterior(box);
         const QSize logical(qRound(shown.width() / ratio), qRound(shown.height() / ratio));
         const QImage reduced =
             shown.scaled(logical, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const QImage cover = assets::Drawing(Picture::Cover);
+        // In a form at a zoom, the cover at that zoom.
+        const QImage cover = assets::Drawing(Picture::Cover, box->Zoom());
         const int area = logical.width() * logical.height();
         const auto differenceAt = [&](int dx, int dy) {
             return check::CountVisiblyDifferentPixels(reduced,
@@ -173,8 +185,8 @@ private slots:
         }
     }
 
-    // Wholly on the screen, frame included, at the design position wherever that fits; a window
-    // larger than the screen at the screen's top-left corner.
+    // Wholly on the screen, frame included: as designed, at the design position, wherever that
+    // fits; elsewhere smaller, with the design's proportions, at the largest size that fits.
     void opensOnTheScreen() {
         const QWidget* window = w->window.get();
         const QRect available = window->screen()->availableGeometry();
@@ -186,21 +198,80 @@ private slots:
                                   .arg(whole.height())
                                   .arg(available.width())
                                   .arg(available.height());
-        if (whole.width() > available.width() || whole.height() > available.height()) {
-            QVERIFY2(whole.topLeft() == available.topLeft(), qPrintable(where));
-            return;
-        }
         QVERIFY2(available.contains(whole), qPrintable(where));
-        const PixelRect frame = Form1Design.rect.Pixels();
-        const QPoint design(frame.left, frame.top);
-        if (available.contains(QRect(design, whole.size()))) {
-            QCOMPARE(window->pos(), design);
+        const PixelRect pixels = Form1Design.rect.Pixels();
+        const QRect design(pixels.left, pixels.top, pixels.width, pixels.height);
+        const QMargins frame = window->windowHandle()->frameMargins();
+        const qreal zoom = w->Box("Picture1", 0)->Zoom();
+        if (design.width() + frame.left() + frame.right() <= available.width() &&
+            design.height() + frame.top() + frame.bottom() <= available.height()) {
+            QCOMPARE(zoom, 1.0);
+            QCOMPARE(window->size(), design.size());
+            if (available.contains(QRect(design.topLeft(), whole.size()))) {
+                QCOMPARE(window->pos(), design.topLeft());
+            }
+        } else {
+            QVERIFY2(zoom < 1, qPrintable(where));
+            // One pixel more either way would not fit.
+            QVERIFY2(whole.width() + 1 > available.width() ||
+                         whole.height() + 1 > available.height(),
+                     qPrintable(where));
+            QCOMPARE(window->width() - 1, qRound((design.width() - 1) * zoom));
+            QCOMPARE(window->height() - 1, qRound((design.height() - 1) * zoom));
         }
         // In device pixels too, where the toolkit rounds a fractional ratio.
         const QRect native(QPoint(qRound(whole.x() * ratio), qRound(whole.y() * ratio)),
                            QSize(qRound(whole.width() * ratio), qRound(whole.height() * ratio)));
         const QRect nativeAvailable(available.topLeft() * ratio, available.size() * ratio);
         QVERIFY2(nativeAvailable.contains(native), qPrintable(where));
+    }
+
+    // Every label breaks its text into lines where the designed window does: the spaces of the
+    // captions still push their words onto the lines they were written for. And its font is the
+    // design's, at the zoom, within a few percent.
+    void labelsBreakAsDesigned() {
+        FontCache designFonts;
+        for (const ControlDesign& c : Form1Design.controls) {
+            if (c.Kind() != ControlKind::Label || c.role == Role::Status) {
+                continue;
+            }
+            const auto* label = w->Find<QLabel>(std::string(c.name).c_str());
+            const QString text = label->text();
+            const QList<int> shown = LineStarts(text, label->font(), label->contentsRect().width());
+            const QList<int> designed =
+                LineStarts(text, designFonts.Get(c.font), c.rect.Pixels().width);
+            const auto list = [](const QList<int>& starts) {
+                QStringList s;
+                for (const int i : starts) {
+                    s << QString::number(i);
+                }
+                return s.join(QLatin1Char(' '));
+            };
+            QVERIFY2(shown == designed,
+                     qPrintable(QStringLiteral("%1: lines at %2, designed at %3")
+                                    .arg(label->objectName(), list(shown), list(designed))));
+            const qreal zoomed = c.font.PixelSize() * w->Box("Picture1", 0)->Zoom();
+            const qreal size = QFontInfo(label->font()).pixelSize();
+            QVERIFY2(std::abs(size - zoomed) <= std::max(1.0, zoomed * 0.08),
+                     qPrintable(QStringLiteral("%1: %2 px").arg(label->objectName()).arg(size)));
+        }
+    }
+
+    // Played by clicks at the size it opened: a tile chosen, then a placement accepted.
+    void playsByClicks() {
+        const FormState& state = w->window->State();
+        int cell = 0;
+        while (!IsEmptyCell(state, cell)) {
+            ++cell;
+        }
+        const int mistakes = state.MistakeCount;
+        for (int tile = 0; tile < 9 && IsEmptyCell(state, cell); ++tile) {
+            w->Click("Picture2", tile);
+            QTRY_COMPARE(state.Picture2[9].picture, state.Picture2[tile].picture);
+            w->Click("Picture1", cell);
+        }
+        QVERIFY(!IsEmptyCell(state, cell));
+        QVERIFY(state.MistakeCount - mistakes < 9);
     }
 
     // Moved to a screen of another density, the window repaints, and draws that screen's

@@ -38,6 +38,22 @@ norvane_ui_test(standin_face_test ${CMAKE_CURRENT_LIST_DIR}/standin_face_test.cp
 target_link_libraries(standin_face_test PRIVATE norvane_invariants)
 norvane_ui_test(keyboard_test ${CMAKE_CURRENT_LIST_DIR}/keyboard_test.cpp)
 norvane_ui_test(translation_test ${CMAKE_CURRENT_LIST_DIR}/translation_test.cpp)
+# Once more on a desktop without a Japanese font: a fontconfig that knows only DejaVu.
+set(norvane_dejavu_only ${CMAKE_CURRENT_BINARY_DIR}/dejavu-only-fonts.conf)
+file(WRITE ${norvane_dejavu_only} "<?xml version=\"1.0\"?>
+<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>${CMAKE_CURRENT_BINARY_DIR}/dejavu-only-cache</cachedir>
+</fontconfig>
+")
+add_test(NAME ui.translation_test.no_japanese_font COMMAND translation_test)
+set_tests_properties(ui.translation_test.no_japanese_font PROPERTIES
+    ENVIRONMENT "${norvane_ui_test_environment};FONTCONFIG_FILE=${norvane_dejavu_only};NORVANE_TEST_NO_JAPANESE_FONT=1"
+    ENVIRONMENT_MODIFICATION
+        "QT_QPA_PLATFORMTHEME=unset:;QT_STYLE_OVERRIDE=unset:;QT_SCREEN_SCALE_FACTORS=unset:;FONTCONFIG_PATH=unset:"
+    LABELS ui
+)
 norvane_ui_test(accessibility_test ${CMAKE_CURRENT_LIST_DIR}/accessibility_test.cpp)
 # Switches accessibility on as a screen reader's bridge would (qt6-base-private-dev).
 target_link_libraries(accessibility_test PRIVATE Qt6::GuiPrivate)
@@ -48,8 +64,9 @@ norvane_ui_test(placement_test ${CMAKE_CURRENT_LIST_DIR}/placement_test.cpp)
 # the scaled runs replace the pinned scale with their own, on a configured screen (the offscreen
 # platform's own is 800 x 800): 1920 x 1080 at 1.5, where the window must move up to fit, and
 # 3840 x 2160 at 2, where it opens at the design position, and at 3, where it must move again. One
-# run has two screens of ratio 1 and 2 to move the window between. The platform and the scale must
-# be in the environment before the application starts, hence a run each.
+# run has two screens of ratio 1 and 2 to move the window between. On a 1024 x 600 screen, at 1 and
+# at 2, the designed window does not fit, and the form is laid out smaller. The platform and the
+# scale must be in the environment before the application starts, hence a run each.
 norvane_ui_test(scale_test ${CMAKE_CURRENT_LIST_DIR}/scale_test.cpp)
 target_link_libraries(scale_test PRIVATE norvane_picture_check)
 set_property(TEST ui.scale_test APPEND PROPERTY ENVIRONMENT NORVANE_TEST_RATIO=1)
@@ -58,7 +75,7 @@ list(FILTER norvane_scaled_environment EXCLUDE
      REGEX "^(QT_QPA_PLATFORM|QT_SCALE_FACTOR|QT_ENABLE_HIGHDPI_SCALING)=")
 list(APPEND norvane_scaled_environment QT_ENABLE_HIGHDPI_SCALING=1)
 set(norvane_screens ${CMAKE_CURRENT_LIST_DIR}/screens)
-foreach(run "1.5;full_hd;1.5" "2;uhd;2" "3;uhd;3" "1;two_densities;1")
+foreach(run "1.5;full_hd;1.5" "2;uhd;2" "3;uhd;3" "1;two_densities;1" "1;small;1" "2;small;2")
     list(GET run 0 scale)
     list(GET run 1 screens)
     list(GET run 2 ratio)
@@ -113,4 +130,20 @@ if(NORVANE_XVFB_RUN AND NORVANE_XTEST_FOUND)
         LABELS ui TIMEOUT 90 RESOURCE_LOCK xvfb)
 else()
     message(WARNING "xvfb-run or libxcb-xtest missing: the held-key test on X is left out")
+endif()
+
+# The window under a real window manager with a panel, on small and scaled screens.
+find_program(NORVANE_XVFB Xvfb)
+find_program(NORVANE_OPENBOX openbox)
+find_program(NORVANE_XPROP xprop)
+pkg_check_modules(XCB IMPORTED_TARGET xcb)
+if(NORVANE_XVFB AND NORVANE_OPENBOX AND NORVANE_XPROP AND NORVANE_XWININFO AND XCB_FOUND)
+    add_executable(test_panel ${CMAKE_CURRENT_LIST_DIR}/test_panel.cpp)
+    target_link_libraries(test_panel PRIVATE PkgConfig::XCB norvane_warnings)
+    add_test(NAME ui.fit_on_screen
+        COMMAND ${CMAKE_CURRENT_LIST_DIR}/fit_on_screen.sh $<TARGET_FILE:norvane>
+                $<TARGET_FILE:test_panel>)
+    set_tests_properties(ui.fit_on_screen PROPERTIES LABELS "ui;smoke" TIMEOUT 300)
+else()
+    message(WARNING "Xvfb, openbox, xprop, xwininfo or xcb missing: the window manager test is left out")
 endif()

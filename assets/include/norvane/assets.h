@@ -12,10 +12,11 @@ namespace norvane::assets {
 
 // The drawing of the stored picture `picture` (a kanji of either bank, or the cover of Picture4,
 // 146 x 211) for a screen with `ratio` device pixels to the pixel:
-// - ratio 1 (or less): the design's drawing, 32-bit RGB, one image for the life of the process
+// - ratio 1: the design's drawing, 32-bit RGB, one image for the life of the process
 //   that reads the program's read-only data in place;
 // - ratio 2 or 3: the drawing made for that density, pixel for pixel;
-// - any other ratio: the next larger drawing reduced smoothly to `ratio` times the design's size
+// - any other ratio: the next larger drawing (below 1, the design's) reduced smoothly to `ratio`
+//   times the design's size
 //   (above 3, the 3x drawing enlarged).
 // The result carries `ratio` as its device pixel ratio, so it covers the same logical area as the
 // design's drawing. The larger drawings are decoded from their PNG files on first use and kept for
