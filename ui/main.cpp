@@ -1,5 +1,6 @@
 // Norvane: a kanji placement puzzle in one window.
 #include "beeper.h"
+#include "fonts.h"
 #include "light_theme.h"
 #include "main_window.h"
 #include "norvane/app_identity.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     norvane::ui::UseLightStyle();
     norvane::ui::LoadQtTranslation();
+    norvane::ui::AddDesignFaceAsFallback();
     norvane::ui::DesktopBeeper beeper;
     norvane::ui::MainWindow window(beeper);
     window.show();

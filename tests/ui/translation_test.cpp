@@ -1,10 +1,29 @@
 // Qt's own texts in the window speak Japanese: the text boxes' context menu, with Qt's catalogue
-// (qt6-translations-l10n) loaded the way the program loads it, whatever the test's C locale.
+// (qt6-translations-l10n) loaded the way the program loads it, whatever the test's C locale; and
+// each of the menu's characters is drawn from a face that has it. The build runs this test once
+// more under a fontconfig that knows only DejaVu (NORVANE_TEST_NO_JAPANESE_FONT set): a desktop
+// without any Japanese font, where only the game's own face has the menu's Japanese.
+#include "fonts.h"
 #include "qt_translation.h"
 #include "window_fixture.h"
 
 #include <QAction>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGlyphRun>
 #include <QMenu>
+#include <QRawFont>
+#include <QTextLayout>
+#include <algorithm>
+
+namespace {
+
+// The menu entry's text as drawn: without the mnemonic's ampersand and the shortcut after a tab.
+QString DrawnText(const QAction* action) {
+    return action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+}
+
+} // namespace
 
 namespace norvane::ui::test {
 
@@ -12,7 +31,17 @@ class TranslationTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(LoadQtTranslation()); }
+    void initTestCase() {
+        QVERIFY(LoadQtTranslation());
+        AddDesignFaceAsFallback();
+        if (qEnvironmentVariableIsSet("NORVANE_TEST_NO_JAPANESE_FONT")) {
+            // The run is what it claims to be: no installed face but the game's own has Japanese.
+            QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
+            japanese.removeAll(DesignFace());
+            QVERIFY2(japanese.isEmpty(), qPrintable(japanese.join(QStringLiteral(", "))));
+            QCOMPARE(DesignFace(), QString::fromLatin1(StandInFamily));
+        }
+    }
 
     void contextMenuSpeaksJapanese_data() {
         QTest::addColumn<QString>("box");
@@ -38,6 +67,39 @@ private slots:
             QStringLiteral("すべてを選択\tCtrl+A"),
         };
         QCOMPARE(texts, expected);
+    }
+
+    // Every character of the menu, laid out in the menu's own font as the menu draws it, comes
+    // from a face that has a glyph for it: no empty box, whatever the desktop's fonts. That face is
+    // the desktop's font itself or, for what it lacks, the game's own face, not whichever face the
+    // system's fallback happens to find.
+    void contextMenuDrawsEveryCharacter() {
+        ShownWindow w;
+        const std::unique_ptr<QMenu> menu(w.Find<QLineEdit>("Text1")->createStandardContextMenu());
+        const QFont font = menu->font();
+        const QStringList faces = {QFontInfo(font).family(), DesignFace()};
+        QString missing;
+        for (const QAction* action : menu->actions()) {
+            for (const QChar c : DrawnText(action)) {
+                QTextLayout layout(QString(c), font);
+                layout.beginLayout();
+                layout.createLine();
+                layout.endLayout();
+                const QList<QGlyphRun> runs = layout.glyphRuns();
+                const bool drawn = !runs.isEmpty() &&
+                                   std::all_of(runs.begin(), runs.end(), [&](const QGlyphRun& r) {
+                                       const QList<quint32> glyphs = r.glyphIndexes();
+                                       return faces.contains(r.rawFont().familyName()) &&
+                                              r.rawFont().supportsCharacter(c) &&
+                                              std::none_of(glyphs.begin(), glyphs.end(),
+                                                           [](quint32 g) { return g == 0; });
+                                   });
+                if (!drawn) {
+                    missing += c;
+                }
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no glyph for: ") + missing));
     }
 };
 

@@ -8,6 +8,8 @@ font instead of mapping the 6 MB file.
 
 What goes in:
   - every character of a string literal in logic/ and ui/ (the captions, the messages, the time);
+  - the texts of the text boxes' context menu in Qt's Japanese catalogue (qtbase_ja), which the
+    game loads: the face stands behind the desktop's font too, for a desktop without Japanese;
   - printable ASCII, Latin-1 and their full-width forms, kana and the ideographic space, so that
     what a player types into the number box is drawn in the same face;
   - the sample characters FreeType's auto-hinter measures to find a face's alignment zones and
@@ -39,6 +41,10 @@ FAMILY = "Norvane P Gothic"
 POSTSCRIPT = "NorvanePGothic"
 ORIGINAL_NAMES = ("IPAPGothic", "IPAPゴシック", "ＩＰＡＰゴシック")
 
+# The entries of a text box's context menu as Qt's Japanese catalogue words them (QLineEdit:
+# Undo, Redo, Cut, Copy, Paste, Delete, Select All).
+QT_MENU_TEXTS = ("元に戻す", "やり直す", "切り取り", "コピー", "貼り付け", "削除", "すべてを選択")
+
 # The auto-hinter's sample texts for Han (blue zones, top, bottom, left and right) and the
 # characters it measures stem widths on.
 HINTER_SAMPLES = (
@@ -65,7 +71,7 @@ def literal_text(body: str) -> str:
 
 
 def game_characters() -> set:
-    chars = set()
+    chars = set("".join(QT_MENU_TEXTS))
     for folder in ("logic", "ui"):
         for path in sorted((ROOT / folder).rglob("*")):
             if path.suffix in (".h", ".cpp"):
