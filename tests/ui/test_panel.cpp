@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
     const auto h = static_cast<std::uint32_t>(height);
 
     const xcb_window_t panel = xcb_generate_id(x);
-    const std::array<std::uint32_t, 1> values = {screen->black_pixel};
+    const std::array<std::uint32_t, 1> values = {0x808080}; // grey on a 24-bit screen
     xcb_create_window(x, XCB_COPY_FROM_PARENT, panel, screen->root, 0,
                       static_cast<std::int16_t>(screen->height_in_pixels - height),
                       static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0,
@@ -61,6 +61,12 @@ int main(int argc, char* argv[]) {
                         XCB_ATOM_CARDINAL, 32, partial.size(), partial.data());
     xcb_change_property(x, XCB_PROP_MODE_REPLACE, panel, Atom(x, "_NET_WM_STRUT"),
                         XCB_ATOM_CARDINAL, 32, 4, partial.data());
+    // Its place and size are the program's own (USPosition, USSize, PPosition, PSize), so that the
+    // window manager keeps it at the bottom edge instead of placing it as it places new windows.
+    const auto top = static_cast<std::uint32_t>(screen->height_in_pixels - height);
+    const std::array<std::uint32_t, 18> hints = {1 | 2 | 4 | 8, 0, top, width, h};
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, panel, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, hints.size(), hints.data());
     constexpr std::string_view title = "test panel";
     xcb_change_property(x, XCB_PROP_MODE_REPLACE, panel, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         title.size(), title.data());
