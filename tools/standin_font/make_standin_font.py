@@ -3,7 +3,7 @@
 
 The game's texts ask for "ＭＳ Ｐゴシック", which a Linux desktop does not have. The stand-in is a
 subset of IPAPGothic, whose widths match the design face's, and it is compiled into the game:
-every player sees the same letters whatever faces are installed, and the game carries 231 KB of
+every player sees the same letters whatever faces are installed, and the game carries 226 KB of
 font instead of mapping the 6 MB file.
 
 What goes in:
