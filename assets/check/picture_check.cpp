@@ -214,8 +214,7 @@ QStringList KanjiImageFaults(const QImage& image, int scale) {
 }
 
 QStringList KanjiPngFaults(const QByteArray& png, int scale) {
-    QStringList faults =
-        RgbPngFaults(png, KanjiSide * scale, KanjiSide * scale, "kanji tile");
+    QStringList faults = RgbPngFaults(png, KanjiSide * scale, KanjiSide * scale, "kanji tile");
     faults << KanjiImageFaults(QImage::fromData(png, "PNG"), scale);
     return faults;
 }

@@ -60,16 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"ClickOffThePalette", Start::SetUp, Event::ClickTile(-1), Operation::None},
         // Before set-up the overlays cover the board: a click there reaches no cell.
         RouteCase{"CellUnderTheOverlay", Start::Opened, Event::ClickCell(0), Operation::None},
-        RouteCase{"CellUnderTheAnswer", Start::AnswerShown, Event::ClickCell(40),
-                  Operation::None},
+        RouteCase{"CellUnderTheAnswer", Start::AnswerShown, Event::ClickCell(40), Operation::None},
         RouteCase{"Cell", Start::SetUp, Event::ClickCell(80), Operation::ClickCell},
         RouteCase{"CellOffTheBoard", Start::SetUp, Event::ClickCell(81), Operation::None},
         RouteCase{"CellAfterTheEnd", Start::Finished, Event::ClickCell(2), Operation::ClickCell},
         // The timer raises no event while the clock is stopped.
         RouteCase{"TimerBeforeSetUp", Start::Opened, Event::TimerPeriod(), Operation::None},
         RouteCase{"Timer", Start::SetUp, Event::TimerPeriod(), Operation::Tick},
-        RouteCase{"TimerUnderTheAnswer", Start::AnswerShown, Event::TimerPeriod(),
-                  Operation::Tick},
+        RouteCase{"TimerUnderTheAnswer", Start::AnswerShown, Event::TimerPeriod(), Operation::Tick},
         RouteCase{"TimerAfterTheEnd", Start::Finished, Event::TimerPeriod(), Operation::None},
         RouteCase{"TypeIntoText3", Start::SetUp, Event::Type(3, "x"), Operation::Typing},
         RouteCase{"TypeIntoNoBox", Start::SetUp, Event::Type(4, "x"), Operation::None}),

@@ -38,8 +38,8 @@ QImage MakeContactSheet(const QList<QImage>& bank1, const QList<QImage>& bank2,
     constexpr int TilesPerScale = 18;
     int largerHeight = 0;
     for (qsizetype k = 0; k + TilesPerScale < larger.size(); k += TilesPerScale + 1) {
-        largerHeight += std::max(2 * larger[k].height() + Gap, larger[k + TilesPerScale].height()) +
-                        Margin;
+        largerHeight +=
+            std::max(2 * larger[k].height() + Gap, larger[k + TilesPerScale].height()) + Margin;
     }
     const int height = Margin + 2 * tile + Gap + Margin + smallRow + Margin + 2 * smallRow +
                        Margin + std::max(coverHeight, iconHeight) + Margin + largerHeight;

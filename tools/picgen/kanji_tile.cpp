@@ -36,8 +36,7 @@ QImage RenderKanjiTile(const QPainterPath& outline, int tileScale) {
     {
         QPainter painter(&fine);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(
-            QPen(Qt::black, spread / scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(Qt::black, spread / scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::black);
         painter.scale(Supersample, Supersample);
         painter.translate(side / 2.0, side / 2.0);
