@@ -13,7 +13,7 @@ run_packages=(
 test_packages=(
     "${run_packages[@]}"
     libgtest-dev libgmock-dev googletest qt6-base-private-dev
-    clang libclang-rt-dev
+    clang libclang-rt-dev clang-format
     xvfb xauth x11-utils
     # The window under a real window manager, with a panel that reserves a strip of the screen.
     openbox libxcb1-dev

@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: once in a build with warnings
-# as errors, once more under AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the rules
-# with a fixed set of 30,000 inputs (scripts/fuzz.sh --check): about a minute of processor time,
-# several minutes on a busy machine.
+# Installs what is missing, checks that every C++ file is formatted as .clang-format says, builds
+# everything and runs every test: once in a build with warnings as errors, once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the rules with a fixed set of 30,000
+# inputs (scripts/fuzz.sh --check): about a minute of processor time, several minutes on a busy
+# machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
+
+echo "== formatting: every C++ file as .clang-format has it"
+# Debian 12's clang-format 14 and Debian 13's 19 format this tree alike.
+find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format --dry-run --Werror ||
+    { echo "Reformat with: git ls-files '*.cpp' '*.h' | xargs clang-format -i" >&2; exit 1; }
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
