@@ -293,7 +293,13 @@ void Announcer::Announce(Operation ran, const FormState& before, const FormState
 
 void Announcer::Say(const QString& news) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent event(m_window, news);
+    // Sent from the focused control: Orca drops a second event of one kind from one program
+    // within 0.1 s unless its source has the focus, and news often follows a key's own echo or
+    // other news that closely.
+    QWidget* focus = QApplication::focusWidget();
+    QAccessibleAnnouncementEvent event(
+        focus != nullptr && m_window->isAncestorOf(focus) ? static_cast<QObject*>(focus) : m_window,
+        news);
     QAccessible::updateAccessibility(&event);
 #else
     // A reader speaks a notification when it is shown: hidden, renamed and shown again.
