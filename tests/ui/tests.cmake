@@ -122,12 +122,14 @@ if(NORVANE_XVFB_RUN AND NORVANE_XTEST_FOUND)
     set(norvane_x_environment ${norvane_ui_test_environment})
     list(FILTER norvane_x_environment EXCLUDE REGEX "^QT_QPA_PLATFORM=")
     set_tests_properties(ui.x_keys PROPERTIES
-        # No session bus: the test talks to nobody's desktop, and libdbus, looking for a bus
-        # that is not there, leaks a buffer that the leak checker reports.
+        # No session bus: the test talks to nobody's desktop.
         ENVIRONMENT "${norvane_x_environment};QT_QPA_PLATFORM=xcb;DBUS_SESSION_BUS_ADDRESS=disabled:"
         ENVIRONMENT_MODIFICATION
             "QT_QPA_PLATFORMTHEME=unset:;QT_STYLE_OVERRIDE=unset:;QT_SCREEN_SCALE_FACTORS=unset:"
-        LABELS ui TIMEOUT 90 RESOURCE_LOCK xvfb)
+        # Not under the sanitizers: Qt's X platform leaks at exit (libdbus's buffer on Qt 6.4,
+        # QGenericUnixServices' objects on Qt 6.8), which the leak checker reports as the test's.
+        # The same keys, held the same ways, run under the sanitizers in ui.keyboard_test.
+        LABELS "ui;nosan" TIMEOUT 90 RESOURCE_LOCK xvfb)
 else()
     message(WARNING "xvfb-run or libxcb-xtest missing: the held-key test on X is left out")
 endif()
