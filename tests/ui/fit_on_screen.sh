@@ -145,6 +145,12 @@ check_screen() {
     fi
     DISPLAY=:$(cat "$work/display")
     export DISPLAY
+    # The server may still be setting up a large screen when it names its display: the window
+    # manager and the panel connect once it answers.
+    if ! wait_for xdpyinfo; then
+        fail "${width}x${height}: Xvfb does not answer on $DISPLAY"
+        return
+    fi
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm_pid=$!
     pids="$pids $wm_pid"
