@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -51,22 +52,12 @@ MainWindow::MainWindow(Beeper& beeper, QWidget* parent) : QWidget(parent), m_bee
     // the picture boxes' frames (the shadow colour) stay dark on grey cells. The style still draws
     // every control, in its own light colours.
     setPalette(LightPalette(*style()));
-    // A key held while the keyboard goes to another window or a popup is released there.
-    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now == nullptr || now->window() != this) {
-            m_heldKeys.Clear();
-        }
-    });
     // The state the design describes, after OpenWindow: the controls are made showing it, so the
     // clock never runs before the first set-up.
     m_state = MakeFormState(DefaultBackground);
     OpenWindow(m_state);
     Build();
     m_shown = m_state;
-}
-
-MainWindow::~MainWindow() {
-    disconnect(m_focusWatch);
 }
 
 void MainWindow::Build() {
@@ -208,8 +199,6 @@ PictureBox* MainWindow::CreatePictureBox(const ControlDesign& c, QWidget* parent
     if (const std::optional<Event> click = ClickEventOf(c)) {
         connect(box, &PictureBox::Clicked, this, [this, e = *click] { Play(e); });
     }
-    connect(box, &PictureBox::KeyPressed, this,
-            [this, box](QKeyEvent* event) { PlayKey(*box, event); });
     if (c.role == Role::Cell) {
         m_cells[static_cast<std::size_t>(c.index)] = box;
     } else if (c.role == Role::PaletteTile) {
@@ -241,7 +230,6 @@ QLineEdit* MainWindow::CreateTextBox(const ControlDesign& c, QWidget* parent) {
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setAlignment(c.alignment == Alignment::Centre ? Qt::AlignCenter : Qt::AlignLeft);
     edit->setAccessibleName(AccessibleName(c, Picture::Empty));
-    edit->installEventFilter(this); // a text box keeps the keys' releases to itself
     connect(edit, &QLineEdit::textEdited, this, [this, box = c.box](const QString& text) {
         Play(Event::Type(box, text.toStdString()));
     });
@@ -271,37 +259,59 @@ QTimer* MainWindow::CreateTimer(const ControlDesign&) {
     return timer;
 }
 
-void MainWindow::PlayKey(const PictureBox& box, QKeyEvent* event) {
-    const bool newPress = m_heldKeys.Press(event->key(), event->isAutoRepeat(), event->timestamp());
-    const std::optional<KeyAction> action =
-        KeyActionFor(box.Design(), event->key(), event->modifiers());
-    if (!action) {
-        return; // not the box's key: it goes on to the window
-    }
-    event->accept();
-    if (!newPress && !action->events.empty()) {
-        return; // a held digit, Space or Enter: one press, one action, as with the mouse
-    }
-    for (const Event& e : action->events) {
-        Play(e);
-    }
-    if (action->MovesFocus()) {
-        const std::size_t to = static_cast<std::size_t>(action->focusIndex);
-        (action->focusRole == Role::Cell ? m_cells[to] : m_tiles[to])->FocusFromKeyboard();
-    }
-}
-
-void MainWindow::keyReleaseEvent(QKeyEvent* event) {
-    m_heldKeys.Release(event->key(), event->isAutoRepeat(), event->timestamp());
-    QWidget::keyReleaseEvent(event);
+void MainWindow::showEvent(QShowEvent* event) {
+    // The QWindow exists from the first show on; installed again, a filter still sees each event
+    // once.
+    windowHandle()->installEventFilter(this);
+    QWidget::showEvent(event);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyRelease) {
+    if (watched != windowHandle()) {
+        return QWidget::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return PlayKey(*key, m_heldKeys.Press(key->key(), key->isAutoRepeat(), key->timestamp()));
+    }
+    case QEvent::KeyRelease: {
         const auto* key = static_cast<QKeyEvent*>(event);
         m_heldKeys.Release(key->key(), key->isAutoRepeat(), key->timestamp());
+        return false;
     }
-    return QWidget::eventFilter(watched, event);
+    case QEvent::FocusOut:
+        // The keyboard went to another window, or a popup: a held key is released there.
+        m_heldKeys.Clear();
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool MainWindow::PlayKey(const QKeyEvent& event, bool newPress) {
+    auto* box = qobject_cast<PictureBox*>(QApplication::focusWidget());
+    if (box == nullptr || box->window() != this) {
+        return false;
+    }
+    const std::optional<KeyAction> action =
+        KeyActionFor(box->Design(), event.key(), event.modifiers());
+    if (!action) {
+        return false; // not the box's key: the box has it, and the ring shows
+    }
+    if (newPress || action->events.empty()) {
+        // A held digit, Space or Enter plays nothing more: one press, one action, as with the
+        // mouse.
+        for (const Event& e : action->events) {
+            Play(e);
+        }
+    }
+    const std::size_t to = static_cast<std::size_t>(action->focusIndex);
+    PictureBox* focus = !action->MovesFocus()             ? box
+                        : action->focusRole == Role::Cell ? m_cells[to]
+                                                          : m_tiles[to];
+    focus->FocusFromKeyboard();
+    return true;
 }
 
 void MainWindow::Play(const Event& event) {

@@ -31,7 +31,6 @@ class MainWindow final : public QWidget {
 public:
     // Builds the window and runs OpenWindow; the caller shows it. `beeper` must outlive it.
     explicit MainWindow(Beeper& beeper, QWidget* parent = nullptr);
-    ~MainWindow() override;
 
     const FormState& State() const { return m_state; }
 
@@ -49,13 +48,14 @@ private:
     QLineEdit* CreateTextBox(const ControlDesign& c, QWidget* parent);
     CommandButton* CreateButton(const ControlDesign& c, QWidget* parent);
     QTimer* CreateTimer(const ControlDesign& c);
-    // Plays what a key does on `box` (see keyboard.h); a key that is not the box's goes on. A held
-    // digit, Space or Enter plays once; a held arrow moves on.
-    void PlayKey(const PictureBox& box, QKeyEvent* event);
-    // The releases of the keys played on the boxes: those the boxes and buttons pass on to the
-    // window, and those a text box sees when the focus moved there while a key was held.
-    void keyReleaseEvent(QKeyEvent* event) override;
+    // The one door for keys: every key event of the window passes its QWindow once, on its way to
+    // whatever has the focus, and is counted there (see HeldKeys).
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Plays what a key press does on the focused box (see keyboard.h); false when the key is not
+    // the box's and goes on to the box. A held digit, Space or Enter plays once; a held arrow
+    // moves on.
+    bool PlayKey(const QKeyEvent& event, bool newPress);
 
     // Plays one event through the rules, shows what it changed, then sounds its beeps in order.
     void Play(const Event& event);
@@ -80,9 +80,6 @@ private:
     std::array<PictureBox*, 10> m_tiles{};
     Announcer* m_announcer = nullptr;
     HeldKeys m_heldKeys;
-    // Watches the application's focus for HeldKeys. Cut before the members go: the controls
-    // that QWidget deletes later still move the focus as they go.
-    QMetaObject::Connection m_focusWatch;
 };
 
 } // namespace norvane::ui

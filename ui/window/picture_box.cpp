@@ -114,11 +114,7 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event) {
 
 void PictureBox::keyPressEvent(QKeyEvent* event) {
     SetKeyboardRing(true);
-    event->ignore();
-    emit KeyPressed(event);
-    if (!event->isAccepted()) {
-        QWidget::keyPressEvent(event);
-    }
+    QWidget::keyPressEvent(event);
 }
 
 void PictureBox::focusInEvent(QFocusEvent* event) {
