@@ -64,23 +64,22 @@ void MainWindow::Build() {
     const FormDesign& design = Form1Design;
     setObjectName(FromUtf8(design.name));
     setWindowTitle(FromUtf8(design.caption));
-    // The design's size is the client area, so that every control shows in full whatever the
-    // title bar and frame take.
-    const QRect frame = ToQRect(design.rect.Pixels());
-    setFixedSize(frame.size());
 
-    FontCache fonts;
-    std::vector<std::pair<int, QWidget*>> tabOrder;
     for (std::size_t row = 0; row < design.controls.size(); ++row) {
         const ControlDesign& c = design.controls[row];
         QWidget* parent =
             c.parent == WindowParent
                 ? this
                 : static_cast<QWidget*>(m_controls[static_cast<std::size_t>(c.parent)]);
-        QObject* control = CreateControl(c, parent, fonts);
-        m_controls[row] = control;
-        Show(*control, c, ShownOf(c, m_state), Shown{});
-        auto* widget = qobject_cast<QWidget*>(control);
+        m_controls[row] = CreateControl(c, parent);
+    }
+    // The fonts before any text, so that each text is laid out once, in its own font.
+    LayOut(m_zoom);
+    std::vector<std::pair<int, QWidget*>> tabOrder;
+    for (std::size_t row = 0; row < design.controls.size(); ++row) {
+        const ControlDesign& c = design.controls[row];
+        Show(*m_controls[row], c, ShownOf(c, m_state), Shown{});
+        auto* widget = qobject_cast<QWidget*>(m_controls[row]);
         if (widget != nullptr && widget->focusPolicy() != Qt::NoFocus) {
             tabOrder.emplace_back(c.tabIndex, widget);
         }
@@ -89,6 +88,7 @@ void MainWindow::Build() {
     // Where the platform lets a window choose its place, it opens at the design's place, or as
     // near as keeps it wholly in the desktop's free area; where the designed size does not fit
     // there, the form is laid out smaller until it does.
+    const QRect frame = ToQRect(design.rect.Pixels());
     PlaceOnScreen(this, frame.topLeft(),
                   [this, client = frame.size()](QMargins margins, const QRect& available) {
                       const qreal zoom = FittingZoom(client, margins, available);
@@ -157,7 +157,7 @@ void MainWindow::LayOut(qreal zoom) {
     }
 }
 
-QObject* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent, FontCache& fonts) {
+QObject* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent) {
     const QString name = c.index == NoIndex
                              ? FromUtf8(c.name)
                              : QStringLiteral("%1(%2)").arg(FromUtf8(c.name)).arg(c.index);
@@ -183,11 +183,6 @@ QObject* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent, Font
     }
 
     widget->setObjectName(name);
-    widget->setGeometry(GeometryOf(c));
-    // The font before any text, so that the text is laid out once, in its own font.
-    if (!c.font.IsDefault()) {
-        widget->setFont(fonts.Get(c.font));
-    }
     return widget;
 }
 

@@ -22,7 +22,6 @@ namespace norvane::ui {
 
 class Announcer;
 class CommandButton;
-class FontCache;
 class PictureBox;
 
 class MainWindow final : public QWidget {
@@ -35,11 +34,12 @@ public:
     const FormState& State() const { return m_state; }
 
 private:
-    // Creates every control of the design, showing the state.
+    // Creates every control of the design, lays them out as designed, and shows the state.
     void Build();
-    QObject* CreateControl(const ControlDesign& c, QWidget* parent, FontCache& fonts);
+    QObject* CreateControl(const ControlDesign& c, QWidget* parent);
     // Lays the form out at `zoom` (see placement.h): the window's client size, every control's
-    // rectangle and font, and the density the picture boxes draw their pictures for.
+    // rectangle and font, and the density the picture boxes draw their pictures for. The one
+    // layout, as designed at creation and again after a fit.
     void LayOut(qreal zoom);
     // The rectangle of the control `c` at the current zoom, in its parent's coordinates.
     QRect GeometryOf(const ControlDesign& c) const;
