@@ -1,11 +1,13 @@
 #include "main_window.h"
 
-#include "accessible_names.h"
+#include "announcer.h"
+#include "box_accessible.h"
 #include "command_button.h"
 #include "fonts.h"
 #include "light_theme.h"
 #include "picture_box.h"
 #include "placement.h"
+#include "reader_names.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -45,8 +47,8 @@ QRect InWindow(const FormDesign& design, const ControlDesign& c) {
 } // namespace
 
 MainWindow::MainWindow(Beeper& beeper, QWidget* parent) : QWidget(parent), m_beeper(beeper) {
-    InstallAccessibility();
-    m_announcer = new Announcer(this);
+    InstallBoxAccessibility();
+    m_announcer = new Announcer(this, [this](const QObject* control) { return RowOf(control); });
     // One light palette whatever the desktop's colour scheme: the design's "default" colours then
     // mean the same everywhere, its fixed text colours keep the contrast they were chosen for, and
     // the picture boxes' frames (the shadow colour) stay dark on grey cells. The style still draws
@@ -224,7 +226,7 @@ QLineEdit* MainWindow::CreateTextBox(const ControlDesign& c, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setAlignment(c.alignment == Alignment::Centre ? Qt::AlignCenter : Qt::AlignLeft);
-    edit->setAccessibleName(AccessibleName(c, Picture::Empty));
+    edit->setAccessibleName(AccessibleName(c, DesignedOf(c)));
     connect(edit, &QLineEdit::textEdited, this, [this, box = c.box](const QString& text) {
         Play(Event::Type(box, text.toStdString()));
     });
@@ -236,11 +238,7 @@ CommandButton* MainWindow::CreateButton(const ControlDesign& c, QWidget* parent)
     if (c.background) {
         button->SetFace(ToQColor(*c.background));
     }
-    button->setAccessibleName(AccessibleName(c, Picture::Empty));
     button->setAccessibleDescription(AccessibleDescription(c));
-    if (c.command == Event::Kind::Answer) {
-        m_announcer->SetAnswerButton(button);
-    }
     if (const std::optional<Event> click = ClickEventOf(c)) {
         connect(button, &QPushButton::clicked, this, [this, e = *click] { Play(e); });
     }
@@ -344,11 +342,15 @@ void MainWindow::Render(Operation ran) {
 
 void MainWindow::Show(QObject& control, const ControlDesign& row, const Shown& now,
                       const Shown& before) {
+    std::optional<Unheard> unheard;
+    if (!ReaderIsTold(row)) {
+        unheard.emplace();
+    }
     switch (row.Kind()) {
     case ControlKind::PictureBox: {
         auto& box = static_cast<PictureBox&>(control);
         // Hidden before it takes a picture and shown after: an answer overlay never names a kanji
-        // to a screen reader while the player cannot see it.
+        // while the player cannot see it.
         if (!now.box.visible && before.box.visible) {
             box.setVisible(false);
         }
@@ -365,8 +367,7 @@ void MainWindow::Show(QObject& control, const ControlDesign& row, const Shown& n
     }
     case ControlKind::TextBox:
         if (now.text != before.text) {
-            // The clock's box is shown, not read out.
-            ShowText(static_cast<QLineEdit&>(control), now.text, row.box == 3);
+            ShowText(static_cast<QLineEdit&>(control), now.text);
         }
         break;
     case ControlKind::Label:
@@ -387,21 +388,26 @@ void MainWindow::Show(QObject& control, const ControlDesign& row, const Shown& n
         }
         break;
     case ControlKind::CommandButton:
-        break; // shows nothing of the state
+        // Its caption is the design's; its name may tell what it shows.
+        static_cast<QWidget&>(control).setAccessibleName(AccessibleName(row, now));
+        break;
     }
 }
 
 // Only a new text is written: setText would move the caret to the end and drop the selection and
 // the undo history of a box the player is editing.
-void MainWindow::ShowText(QLineEdit& box, std::string_view text, bool quiet) {
+void MainWindow::ShowText(QLineEdit& box, std::string_view text) {
     const QString shown = FromUtf8(text);
     if (box.text() != shown) {
-        if (quiet) {
-            Announcer::WriteQuietly(&box, shown);
-        } else {
-            box.setText(shown);
-        }
+        box.setText(shown);
     }
+}
+
+const ControlDesign* MainWindow::RowOf(const QObject* control) const {
+    const auto found = std::find(m_controls.begin(), m_controls.end(), control);
+    return found == m_controls.end()
+               ? nullptr
+               : &Form1Design.controls[static_cast<std::size_t>(found - m_controls.begin())];
 }
 
 QColor MainWindow::ToQColor(Colour colour) const {

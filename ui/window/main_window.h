@@ -62,10 +62,12 @@ private:
     // Brings up to date the controls whose fields differ from the state shown last, then tells a
     // screen reader what the operation `ran` changed.
     void Render(Operation ran);
-    // Makes `control` (the control of `row`) show `now` instead of `before`.
+    // Makes `control` (the control of `row`) show `now` instead of `before`, and tells a screen
+    // reader of it where the binding says it is told (ReaderIsTold).
     void Show(QObject& control, const ControlDesign& row, const Shown& now, const Shown& before);
-    // `quiet`: without telling assistive technology (see Announcer::WriteQuietly).
-    static void ShowText(QLineEdit& box, std::string_view text, bool quiet);
+    static void ShowText(QLineEdit& box, std::string_view text);
+    // The design row of one of the window's controls, or null.
+    const ControlDesign* RowOf(const QObject* control) const;
 
     QColor ToQColor(Colour colour) const;
 

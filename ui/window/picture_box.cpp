@@ -44,8 +44,8 @@ void PictureBox::SetPicture(Picture picture) {
     if (picture != m_picture) {
         m_picture = picture;
         update();
-        // A hidden overlay's name leaves its kanji out, so it stays the same.
-        if (QAccessible::isActive() && !(m_design.role == Role::Overlay && isHidden())) {
+        // The name follows the picture.
+        if (QAccessible::isActive()) {
             QAccessibleEvent event(this, QAccessible::NameChanged);
             QAccessible::updateAccessibility(&event);
         }
