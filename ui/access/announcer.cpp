@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QWidget>
+#include <utility>
 
 namespace norvane::ui {
 namespace {
