@@ -25,8 +25,7 @@ QAccessibleInterface* NoticeFactory(const QString& className, QObject* object) {
 
 } // namespace
 
-Announcer::Announcer(QWidget* window, RowOf rowOf)
-    : QObject(window), m_window(window), m_rowOf(std::move(rowOf)) {
+Announcer::Announcer(QWidget* window, RowOf rowOf) : m_window(window), m_rowOf(std::move(rowOf)) {
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     QAccessible::installFactory(NoticeFactory); // once: Qt keeps a factory only once
 #endif
@@ -77,10 +76,6 @@ void Announcer::Say(const QString& news) {
 
 bool Announcer::HintHeard(Role role) const {
     return role == Role::PaletteTile ? m_tileHintHeard : role == Role::Cell && m_cellHintHeard;
-}
-
-const Announcer* Announcer::Of(const QWidget* widget) {
-    return widget->window()->findChild<const Announcer*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 const ControlDesign* Announcer::HintedRow(const QObject* control) const {

@@ -16,8 +16,9 @@ class QWidget;
 
 namespace norvane::ui {
 
-// One per window. Besides the news it keeps the readers' noise down: the hints of board cells and
-// palette tiles are described until the player has been on one of them once.
+// One per window, which owns it and outlives it. Besides the news it keeps the readers' noise down:
+// the hints of board cells and palette tiles are described until the player has been on one of them
+// once.
 //
 // Qt 6.8 sends the news as an announcement, and the focused control's new name, which readers
 // speak: news that only repeats that is left out (see NewsOf). Older versions have no
@@ -44,8 +45,6 @@ public:
     // Whether the player has been on a control of this role (a cell or a palette tile) and left
     // it, so its hint has been heard.
     bool HintHeard(Role role) const;
-    // The announcer of the window `widget` lies in, if any.
-    static const Announcer* Of(const QWidget* widget);
 
 private:
     void Say(const QString& news);

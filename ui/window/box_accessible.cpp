@@ -1,6 +1,6 @@
 #include "box_accessible.h"
 
-#include "announcer.h"
+#include "main_window.h"
 #include "picture_box.h"
 #include "reader_names.h"
 
@@ -25,8 +25,8 @@ public:
         }
         case QAccessible::Description: {
             // A hint is heard once: after the player has been on a cell (or a tile) it is left out.
-            const Announcer* announcer = Announcer::Of(box);
-            if (announcer != nullptr && announcer->HintHeard(design.role)) {
+            const auto* window = qobject_cast<const MainWindow*>(box->window());
+            if (window != nullptr && window->Reader().HintHeard(design.role)) {
                 return {};
             }
             return AccessibleDescription(design);

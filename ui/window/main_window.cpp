@@ -1,6 +1,5 @@
 #include "main_window.h"
 
-#include "announcer.h"
 #include "box_accessible.h"
 #include "command_button.h"
 #include "fonts.h"
@@ -46,9 +45,10 @@ QRect InWindow(const FormDesign& design, const ControlDesign& c) {
 
 } // namespace
 
-MainWindow::MainWindow(Beeper& beeper, QWidget* parent) : QWidget(parent), m_beeper(beeper) {
+MainWindow::MainWindow(Beeper& beeper, QWidget* parent)
+    : QWidget(parent), m_beeper(beeper),
+      m_announcer(this, [this](const QObject* control) { return RowOf(control); }) {
     InstallBoxAccessibility();
-    m_announcer = new Announcer(this, [this](const QObject* control) { return RowOf(control); });
     // One light palette whatever the desktop's colour scheme: the design's "default" colours then
     // mean the same everywhere, its fixed text colours keep the contrast they were chosen for, and
     // the picture boxes' frames (the shadow colour) stay dark on grey cells. The style still draws
@@ -336,7 +336,7 @@ void MainWindow::Render(Operation ran) {
         }
     }
     // Last, after the controls' own events: a reader that is flooded drops what comes first.
-    m_announcer->Announce(ran, m_shown, m_state);
+    m_announcer.Announce(ran, m_shown, m_state);
     m_shown = m_state;
 }
 

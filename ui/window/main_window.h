@@ -3,6 +3,7 @@
 // of its own.
 #pragma once
 
+#include "announcer.h"
 #include "beeper.h"
 #include "binding.h"
 #include "form_design.h"
@@ -20,7 +21,6 @@ class QTimer;
 
 namespace norvane::ui {
 
-class Announcer;
 class CommandButton;
 class PictureBox;
 
@@ -32,6 +32,7 @@ public:
     explicit MainWindow(Beeper& beeper, QWidget* parent = nullptr);
 
     const FormState& State() const { return m_state; }
+    const Announcer& Reader() const { return m_announcer; }
 
 private:
     // Creates every control of the design, lays them out as designed, and shows the state.
@@ -80,7 +81,8 @@ private:
     // Where the keyboard moves the focus.
     std::array<PictureBox*, CellCount> m_cells{};
     std::array<PictureBox*, 10> m_tiles{};
-    Announcer* m_announcer = nullptr;
+    // After the controls: it goes before them, and before the window's last focus moves.
+    Announcer m_announcer;
     HeldKeys m_heldKeys;
 };
 
