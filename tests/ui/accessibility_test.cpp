@@ -1,8 +1,9 @@
 // What a screen reader hears: the events the window sends through QAccessible, recorded by an
 // update handler in place of the platform's bridge (on Linux, AT-SPI), while keys play the game.
 // What the real reader speaks of them is tested by tests/reader/orca_test.sh.
-#include "accessible_names.h"
 #include "norvane/problems.h"
+#include "norvane/rules.h"
+#include "reader_names.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
@@ -121,8 +122,7 @@ class AccessibilityTest : public QObject {
 private slots:
     void initTestCase() {
         // What a bridge does when a reader starts listening (Qt's own accessibility tests do the
-        // same): the offscreen platform has no bridge, so the handler takes its place.
-        QAccessible::installUpdateHandler(Listen);
+        // same): the offscreen platform has no bridge, so the recorder takes its place (init).
         QPlatformAccessibility* platform =
             QGuiApplicationPrivate::platformIntegration()->accessibility();
         QVERIFY(platform != nullptr);
@@ -133,6 +133,8 @@ private slots:
     void init() {
         w = std::make_unique<ShownWindow>();
         w->Activate();
+        // Installed after the window is made, as a reader may start listening at any time.
+        QAccessible::installUpdateHandler(Listen);
         heard.clear();
         g_heard = &heard;
     }
@@ -264,6 +266,49 @@ private slots:
         }
         QCOMPARE(News(), news);
         QCOMPARE(QApplication::focusWidget(), target);
+    }
+
+    // Where a reader hears the focused control's new name (from Qt 6.8 on), the news leaves out
+    // what that name says; elsewhere it keeps it. Decided from the state change and the focused
+    // control, on every version: a kanji placed on cell 2 (empty; its answer is 説), the answer
+    // shown from its button.
+    void newsLeavesOutWhatTheFocusedNameSays_data() {
+        QTest::addColumn<bool>("place");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("renamesHeard");
+        QTest::addColumn<bool>("told");
+        const QString cell = QStringLiteral("Picture1");
+        const QString answer = QStringLiteral("Command2");
+        QTest::newRow("placement, the cell's name heard") << true << cell << 2 << true << false;
+        QTest::newRow("placement, names not heard") << true << cell << 2 << false << true;
+        QTest::newRow("placement, another cell focused") << true << cell << 3 << true << true;
+        QTest::newRow("answer, the button's name heard")
+            << false << answer << NoIndex << true << false;
+        QTest::newRow("answer, names not heard") << false << answer << NoIndex << false << true;
+        QTest::newRow("answer, a cell focused") << false << cell << 2 << true << true;
+    }
+    void newsLeavesOutWhatTheFocusedNameSays() {
+        QFETCH(bool, place);
+        QFETCH(QString, focus);
+        QFETCH(int, index);
+        QFETCH(bool, renamesHeard);
+        QFETCH(bool, told);
+        FormState before = MakeFormState();
+        OpenWindow(before);
+        Apply(before, Event::SetUp());
+        const int cell = 2;
+        Apply(before, Event::PressTile(SolutionTile(cell)));
+        Apply(before, Event::ClickTile(SolutionTile(cell)));
+        FormState now = before;
+        const Operation ran = Apply(now, place ? Event::ClickCell(cell) : Event::Answer()).ran;
+        const ControlDesign& focused = Form1Design.controls[static_cast<std::size_t>(
+            FindRow(Form1Design, focus.toStdString(), index))];
+        using ui::News;
+        const News expected = place ? News{News::Kind::Placement, cell} : News{News::Kind::Answer};
+        const std::vector<News> news = NewsOf(ran, before, now, &focused, renamesHeard);
+        QCOMPARE(std::find(news.begin(), news.end(), expected) != news.end(), told);
+        QCOMPARE(news.size(), std::size_t(told ? 1 : 0));
     }
 
     // The attempt's end is news: the tenth mistake with its message, and the completion message

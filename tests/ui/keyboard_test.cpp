@@ -347,8 +347,8 @@ private slots:
         QCOMPARE(Focus(), w->Box("Picture1", 8 * step));
     }
 
-    // A key released where the window does not see it: the focus moved to a text box, which
-    // keeps the release to itself, or to another window. The next press of the key is a click.
+    // A key released after the focus left the board: for a text box, or for another window, where
+    // the release goes. The next press of the key is a click.
     void releaseElsewhereForgetsTheKey_data() {
         QTest::addColumn<bool>("otherWindow");
         QTest::newRow("text box") << false;

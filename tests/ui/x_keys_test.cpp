@@ -88,7 +88,8 @@ private:
     std::vector<xcb_keysym_t> m_keysyms;
 };
 
-// Counts the presses of one key that reach the window, and how many Qt flagged as repeats.
+// Counts the presses of one key that reach the window (its QWindow, where the game sees them),
+// and how many Qt flagged as repeats.
 class PressCounter : public QObject {
 public:
     explicit PressCounter(int key) : m_key(key) { qApp->installEventFilter(this); }
@@ -97,7 +98,7 @@ public:
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && object->isWidgetType()) {
+        if (event->type() == QEvent::KeyPress && object->isWindowType()) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == m_key) {
                 ++presses;

@@ -44,8 +44,8 @@ void PictureBox::SetPicture(Picture picture) {
     if (picture != m_picture) {
         m_picture = picture;
         update();
-        // A hidden overlay's name leaves its kanji out, so it stays the same.
-        if (QAccessible::isActive() && !(m_design.role == Role::Overlay && isHidden())) {
+        // The name follows the picture.
+        if (QAccessible::isActive()) {
             QAccessibleEvent event(this, QAccessible::NameChanged);
             QAccessible::updateAccessibility(&event);
         }
@@ -114,11 +114,7 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event) {
 
 void PictureBox::keyPressEvent(QKeyEvent* event) {
     SetKeyboardRing(true);
-    event->ignore();
-    emit KeyPressed(event);
-    if (!event->isAccepted()) {
-        QWidget::keyPressEvent(event);
-    }
+    QWidget::keyPressEvent(event);
 }
 
 void PictureBox::focusInEvent(QFocusEvent* event) {

@@ -3,6 +3,7 @@
 // of its own.
 #pragma once
 
+#include "announcer.h"
 #include "beeper.h"
 #include "binding.h"
 #include "form_design.h"
@@ -20,9 +21,7 @@ class QTimer;
 
 namespace norvane::ui {
 
-class Announcer;
 class CommandButton;
-class FontCache;
 class PictureBox;
 
 class MainWindow final : public QWidget {
@@ -31,16 +30,17 @@ class MainWindow final : public QWidget {
 public:
     // Builds the window and runs OpenWindow; the caller shows it. `beeper` must outlive it.
     explicit MainWindow(Beeper& beeper, QWidget* parent = nullptr);
-    ~MainWindow() override;
 
     const FormState& State() const { return m_state; }
+    const Announcer& Reader() const { return m_announcer; }
 
 private:
-    // Creates every control of the design, showing the state.
+    // Creates every control of the design, lays them out as designed, and shows the state.
     void Build();
-    QObject* CreateControl(const ControlDesign& c, QWidget* parent, FontCache& fonts);
+    QObject* CreateControl(const ControlDesign& c, QWidget* parent);
     // Lays the form out at `zoom` (see placement.h): the window's client size, every control's
-    // rectangle and font, and the density the picture boxes draw their pictures for.
+    // rectangle and font, and the density the picture boxes draw their pictures for. The one
+    // layout, as designed at creation and again after a fit.
     void LayOut(qreal zoom);
     // The rectangle of the control `c` at the current zoom, in its parent's coordinates.
     QRect GeometryOf(const ControlDesign& c) const;
@@ -49,23 +49,26 @@ private:
     QLineEdit* CreateTextBox(const ControlDesign& c, QWidget* parent);
     CommandButton* CreateButton(const ControlDesign& c, QWidget* parent);
     QTimer* CreateTimer(const ControlDesign& c);
-    // Plays what a key does on `box` (see keyboard.h); a key that is not the box's goes on. A held
-    // digit, Space or Enter plays once; a held arrow moves on.
-    void PlayKey(const PictureBox& box, QKeyEvent* event);
-    // The releases of the keys played on the boxes: those the boxes and buttons pass on to the
-    // window, and those a text box sees when the focus moved there while a key was held.
-    void keyReleaseEvent(QKeyEvent* event) override;
+    // The one door for keys: every key event of the window passes its QWindow once, on its way to
+    // whatever has the focus, and is counted there (see HeldKeys).
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Plays what a key press does on the focused box (see keyboard.h); false when the key is not
+    // the box's and goes on to the box. A held digit, Space or Enter plays once; a held arrow
+    // moves on.
+    bool PlayKey(const QKeyEvent& event, bool newPress);
 
     // Plays one event through the rules, shows what it changed, then sounds its beeps in order.
     void Play(const Event& event);
     // Brings up to date the controls whose fields differ from the state shown last, then tells a
     // screen reader what the operation `ran` changed.
     void Render(Operation ran);
-    // Makes `control` (the control of `row`) show `now` instead of `before`.
+    // Makes `control` (the control of `row`) show `now` instead of `before`, and tells a screen
+    // reader of it where the binding says it is told (ReaderIsTold).
     void Show(QObject& control, const ControlDesign& row, const Shown& now, const Shown& before);
-    // `quiet`: without telling assistive technology (see Announcer::WriteQuietly).
-    static void ShowText(QLineEdit& box, std::string_view text, bool quiet);
+    static void ShowText(QLineEdit& box, std::string_view text);
+    // The design row of one of the window's controls, or null.
+    const ControlDesign* RowOf(const QObject* control) const;
 
     QColor ToQColor(Colour colour) const;
 
@@ -78,11 +81,9 @@ private:
     // Where the keyboard moves the focus.
     std::array<PictureBox*, CellCount> m_cells{};
     std::array<PictureBox*, 10> m_tiles{};
-    Announcer* m_announcer = nullptr;
+    // After the controls: it goes before them, and before the window's last focus moves.
+    Announcer m_announcer;
     HeldKeys m_heldKeys;
-    // Watches the application's focus for HeldKeys. Cut before the members go: the controls
-    // that QWidget deletes later still move the focus as they go.
-    QMetaObject::Connection m_focusWatch;
 };
 
 } // namespace norvane::ui

@@ -53,9 +53,6 @@ signals:
     void Pressed(int index);
     // The left button went down on the box's interior and came up over it again.
     void Clicked(int index);
-    // A key went down while the box had the focus. The event arrives ignored; a receiver that
-    // handles the key accepts it, otherwise it goes on to the window.
-    void KeyPressed(QKeyEvent* event);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -66,6 +63,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // A key the window does not play on the box still brings the ring.
     void keyPressEvent(QKeyEvent* event) override;
     // Only a box that shows or loses a ring repaints on a change of focus.
     void focusInEvent(QFocusEvent* event) override;

@@ -14,13 +14,15 @@
 namespace norvane::ui {
 
 // What a control shows. A picture box shows `box`: its background colour, picture and visibility;
-// a text box or a label shows `text`; the timer runs at `interval` (0: stopped). A button shows
-// nothing of the state. The value-initialised Shown is what a newly made control shows: the default
+// a text box or a label shows `text`; the timer runs at `interval` (0: stopped). A button shows its
+// caption, and the answer button whether the answer is shown (`answerShown`), which its name tells
+// a screen reader. The value-initialised Shown is what a newly made control shows: the default
 // background, no picture, visible, no text, no timer events.
 struct Shown {
     BoxState box;
     std::string_view text;
     std::uint32_t interval = 0;
+    bool answerShown = false;
 
     friend bool operator==(const Shown&, const Shown&) = default;
 };
@@ -32,6 +34,16 @@ Shown ShownOf(const ControlDesign& row, const FormState& state);
 
 // What the control of `row` shows as the design describes it, before any event.
 Shown DesignedOf(const ControlDesign& row);
+
+// Whether the answer overlays show the answer (before the first set-up they show nothing).
+bool AnswerShown(const FormState& state);
+
+// Whether a screen reader is told when the control of `row` shows something new. It is not told of
+// the running clock's box (Text3), or it would speak every second; nor of the 81 answer overlays,
+// shown and hidden together: told one by one, they keep a reader busy for seconds before it speaks
+// the news that says the same, which the answer button's name says too. A reader still reads
+// either control when it asks, as it does of a focused one.
+bool ReaderIsTold(const ControlDesign& row);
 
 // The event the control raises when the mouse clicks it (Command1..Command4, a board cell, a
 // palette element), or none.

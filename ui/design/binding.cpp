@@ -45,12 +45,22 @@ Shown ShownOf(const ControlDesign& row, const FormState& state) {
     case Role::Timer:
         shown.interval = state.Interval;
         break;
-    case Role::Cover:
     case Role::Button:
+        shown.answerShown = row.command == Event::Kind::Answer && AnswerShown(state);
+        break;
+    case Role::Cover:
     case Role::Label:
         break; // as designed
     }
     return shown;
+}
+
+bool AnswerShown(const FormState& state) {
+    return state.Picture3[0].visible && state.Picture3[0].picture != Picture::Empty;
+}
+
+bool ReaderIsTold(const ControlDesign& row) {
+    return row.role != Role::Overlay && !(row.role == Role::TextBox && row.box == 3);
 }
 
 std::optional<Event> ClickEventOf(const ControlDesign& row) {

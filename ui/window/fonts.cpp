@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace norvane::ui {
 
@@ -90,6 +92,70 @@ QList<int> LineStarts(const QString& text, const QFont& font, int width) {
     return starts;
 }
 
+namespace {
+
+// How a layout's lines compare with the wanted ones: below 0 where its text runs wider than wanted
+// (a line starts earlier, or there is one more line), above 0 where it runs narrower, 0 where the
+// lines start as wanted.
+int CompareLines(const QList<int>& starts, const QList<int>& wanted) {
+    const qsizetype lines = std::min(starts.size(), wanted.size());
+    for (qsizetype i = 0; i < lines; ++i) {
+        if (starts[i] != wanted[i]) {
+            return starts[i] < wanted[i] ? -1 : 1;
+        }
+    }
+    return starts.size() > wanted.size() ? -1 : starts.size() < wanted.size() ? 1 : 0;
+}
+
+// The change of the spacing between letters, of at most five tenths of a pixel either way and
+// never none, that is the nearest to the font's own (the narrower of two as near) and breaks `text`
+// in `font` at `lineStarts`, if there is one. A wider spacing never breaks a line later, so the
+// spacings that break as wanted lie next to each other: after the nearest two, the side that
+// needs it is searched by halves, in at most four layouts in all.
+std::optional<int> SpacingBreakingAt(const QString& text, QFont font, qreal spacing, int width,
+                                     const QList<int>& lineStarts) {
+    constexpr int MostTenths = 5;
+    std::array<std::optional<int>, 2 * MostTenths + 1> compared;
+    const auto compare = [&](int tenths) {
+        std::optional<int>& known = compared[static_cast<std::size_t>(tenths + MostTenths)];
+        if (!known) {
+            font.setLetterSpacing(QFont::AbsoluteSpacing, spacing + tenths * 0.1);
+            known = CompareLines(LineStarts(text, font, width), lineStarts);
+        }
+        return *known;
+    };
+    if (compare(-1) == 0) {
+        return -1;
+    }
+    if (compare(1) == 0) {
+        return 1;
+    }
+    // Wider still if a tenth more is still too narrow, narrower if a tenth less is still too wide;
+    // between the two the lines jump past the wanted ones.
+    const int way = compare(1) > 0 ? 1 : compare(-1) < 0 ? -1 : 0;
+    if (way == 0) {
+        return std::nullopt;
+    }
+    // The first number of tenths, from 2 on, at which the text no longer runs narrower (or wider)
+    // than wanted.
+    int low = 2;
+    int high = MostTenths + 1;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (compare(way * middle) * way <= 0) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    if (low > MostTenths || compare(way * low) != 0) {
+        return std::nullopt;
+    }
+    return way * low;
+}
+
+} // namespace
+
 QFont FontBreakingAt(const QString& text, const QFont& font, int width,
                      const QList<int>& lineStarts) {
     const qreal points = font.pointSizeF();
@@ -97,7 +163,8 @@ QFont FontBreakingAt(const QString& text, const QFont& font, int width,
         return font; // sized in pixels, as designed; or breaking as it should
     }
     // Nearest first: the spacing between letters changed by up to half a pixel, in tenths; then
-    // the size too, in half-percent steps, smaller and larger alternately.
+    // the size too, in half-percent steps, smaller and larger alternately, each with the spacing
+    // that breaks as wanted nearest the font's own.
     const qreal spacing =
         font.letterSpacingType() == QFont::AbsoluteSpacing ? font.letterSpacing() : 0;
     QFont tried = font;
@@ -107,13 +174,10 @@ QFont FontBreakingAt(const QString& text, const QFont& font, int width,
                 continue;
             }
             tried.setPointSizeF(points * (1 + sign * step * 0.005));
-            for (int tenths = 1; tenths <= 5; ++tenths) {
-                for (const int way : {-1, 1}) {
-                    tried.setLetterSpacing(QFont::AbsoluteSpacing, spacing + way * tenths * 0.1);
-                    if (LineStarts(text, tried, width) == lineStarts) {
-                        return tried;
-                    }
-                }
+            if (const std::optional<int> tenths =
+                    SpacingBreakingAt(text, tried, spacing, width, lineStarts)) {
+                tried.setLetterSpacing(QFont::AbsoluteSpacing, spacing + *tenths * 0.1);
+                return tried;
             }
         }
     }

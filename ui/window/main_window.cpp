@@ -1,11 +1,12 @@
 #include "main_window.h"
 
-#include "accessible_names.h"
+#include "box_accessible.h"
 #include "command_button.h"
 #include "fonts.h"
 #include "light_theme.h"
 #include "picture_box.h"
 #include "placement.h"
+#include "reader_names.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -43,20 +45,15 @@ QRect InWindow(const FormDesign& design, const ControlDesign& c) {
 
 } // namespace
 
-MainWindow::MainWindow(Beeper& beeper, QWidget* parent) : QWidget(parent), m_beeper(beeper) {
-    InstallAccessibility();
-    m_announcer = new Announcer(this);
+MainWindow::MainWindow(Beeper& beeper, QWidget* parent)
+    : QWidget(parent), m_beeper(beeper),
+      m_announcer(this, [this](const QObject* control) { return RowOf(control); }) {
+    InstallBoxAccessibility();
     // One light palette whatever the desktop's colour scheme: the design's "default" colours then
     // mean the same everywhere, its fixed text colours keep the contrast they were chosen for, and
     // the picture boxes' frames (the shadow colour) stay dark on grey cells. The style still draws
     // every control, in its own light colours.
     setPalette(LightPalette(*style()));
-    // A key held while the keyboard goes to another window or a popup is released there.
-    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now == nullptr || now->window() != this) {
-            m_heldKeys.Clear();
-        }
-    });
     // The state the design describes, after OpenWindow: the controls are made showing it, so the
     // clock never runs before the first set-up.
     m_state = MakeFormState(DefaultBackground);
@@ -65,31 +62,26 @@ MainWindow::MainWindow(Beeper& beeper, QWidget* parent) : QWidget(parent), m_bee
     m_shown = m_state;
 }
 
-MainWindow::~MainWindow() {
-    disconnect(m_focusWatch);
-}
-
 void MainWindow::Build() {
     const FormDesign& design = Form1Design;
     setObjectName(FromUtf8(design.name));
     setWindowTitle(FromUtf8(design.caption));
-    // The design's size is the client area, so that every control shows in full whatever the
-    // title bar and frame take.
-    const QRect frame = ToQRect(design.rect.Pixels());
-    setFixedSize(frame.size());
 
-    FontCache fonts;
-    std::vector<std::pair<int, QWidget*>> tabOrder;
     for (std::size_t row = 0; row < design.controls.size(); ++row) {
         const ControlDesign& c = design.controls[row];
         QWidget* parent =
             c.parent == WindowParent
                 ? this
                 : static_cast<QWidget*>(m_controls[static_cast<std::size_t>(c.parent)]);
-        QObject* control = CreateControl(c, parent, fonts);
-        m_controls[row] = control;
-        Show(*control, c, ShownOf(c, m_state), Shown{});
-        auto* widget = qobject_cast<QWidget*>(control);
+        m_controls[row] = CreateControl(c, parent);
+    }
+    // The fonts before any text, so that each text is laid out once, in its own font.
+    LayOut(m_zoom);
+    std::vector<std::pair<int, QWidget*>> tabOrder;
+    for (std::size_t row = 0; row < design.controls.size(); ++row) {
+        const ControlDesign& c = design.controls[row];
+        Show(*m_controls[row], c, ShownOf(c, m_state), Shown{});
+        auto* widget = qobject_cast<QWidget*>(m_controls[row]);
         if (widget != nullptr && widget->focusPolicy() != Qt::NoFocus) {
             tabOrder.emplace_back(c.tabIndex, widget);
         }
@@ -98,6 +90,7 @@ void MainWindow::Build() {
     // Where the platform lets a window choose its place, it opens at the design's place, or as
     // near as keeps it wholly in the desktop's free area; where the designed size does not fit
     // there, the form is laid out smaller until it does.
+    const QRect frame = ToQRect(design.rect.Pixels());
     PlaceOnScreen(this, frame.topLeft(),
                   [this, client = frame.size()](QMargins margins, const QRect& available) {
                       const qreal zoom = FittingZoom(client, margins, available);
@@ -166,7 +159,7 @@ void MainWindow::LayOut(qreal zoom) {
     }
 }
 
-QObject* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent, FontCache& fonts) {
+QObject* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent) {
     const QString name = c.index == NoIndex
                              ? FromUtf8(c.name)
                              : QStringLiteral("%1(%2)").arg(FromUtf8(c.name)).arg(c.index);
@@ -192,11 +185,6 @@ QObject* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent, Font
     }
 
     widget->setObjectName(name);
-    widget->setGeometry(GeometryOf(c));
-    // The font before any text, so that the text is laid out once, in its own font.
-    if (!c.font.IsDefault()) {
-        widget->setFont(fonts.Get(c.font));
-    }
     return widget;
 }
 
@@ -208,8 +196,6 @@ PictureBox* MainWindow::CreatePictureBox(const ControlDesign& c, QWidget* parent
     if (const std::optional<Event> click = ClickEventOf(c)) {
         connect(box, &PictureBox::Clicked, this, [this, e = *click] { Play(e); });
     }
-    connect(box, &PictureBox::KeyPressed, this,
-            [this, box](QKeyEvent* event) { PlayKey(*box, event); });
     if (c.role == Role::Cell) {
         m_cells[static_cast<std::size_t>(c.index)] = box;
     } else if (c.role == Role::PaletteTile) {
@@ -240,8 +226,7 @@ QLineEdit* MainWindow::CreateTextBox(const ControlDesign& c, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setAlignment(c.alignment == Alignment::Centre ? Qt::AlignCenter : Qt::AlignLeft);
-    edit->setAccessibleName(AccessibleName(c, Picture::Empty));
-    edit->installEventFilter(this); // a text box keeps the keys' releases to itself
+    edit->setAccessibleName(AccessibleName(c, DesignedOf(c)));
     connect(edit, &QLineEdit::textEdited, this, [this, box = c.box](const QString& text) {
         Play(Event::Type(box, text.toStdString()));
     });
@@ -253,11 +238,7 @@ CommandButton* MainWindow::CreateButton(const ControlDesign& c, QWidget* parent)
     if (c.background) {
         button->SetFace(ToQColor(*c.background));
     }
-    button->setAccessibleName(AccessibleName(c, Picture::Empty));
     button->setAccessibleDescription(AccessibleDescription(c));
-    if (c.command == Event::Kind::Answer) {
-        m_announcer->SetAnswerButton(button);
-    }
     if (const std::optional<Event> click = ClickEventOf(c)) {
         connect(button, &QPushButton::clicked, this, [this, e = *click] { Play(e); });
     }
@@ -271,37 +252,59 @@ QTimer* MainWindow::CreateTimer(const ControlDesign&) {
     return timer;
 }
 
-void MainWindow::PlayKey(const PictureBox& box, QKeyEvent* event) {
-    const bool newPress = m_heldKeys.Press(event->key(), event->isAutoRepeat(), event->timestamp());
-    const std::optional<KeyAction> action =
-        KeyActionFor(box.Design(), event->key(), event->modifiers());
-    if (!action) {
-        return; // not the box's key: it goes on to the window
-    }
-    event->accept();
-    if (!newPress && !action->events.empty()) {
-        return; // a held digit, Space or Enter: one press, one action, as with the mouse
-    }
-    for (const Event& e : action->events) {
-        Play(e);
-    }
-    if (action->MovesFocus()) {
-        const std::size_t to = static_cast<std::size_t>(action->focusIndex);
-        (action->focusRole == Role::Cell ? m_cells[to] : m_tiles[to])->FocusFromKeyboard();
-    }
-}
-
-void MainWindow::keyReleaseEvent(QKeyEvent* event) {
-    m_heldKeys.Release(event->key(), event->isAutoRepeat(), event->timestamp());
-    QWidget::keyReleaseEvent(event);
+void MainWindow::showEvent(QShowEvent* event) {
+    // The QWindow exists from the first show on; installed again, a filter still sees each event
+    // once.
+    windowHandle()->installEventFilter(this);
+    QWidget::showEvent(event);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyRelease) {
+    if (watched != windowHandle()) {
+        return QWidget::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return PlayKey(*key, m_heldKeys.Press(key->key(), key->isAutoRepeat(), key->timestamp()));
+    }
+    case QEvent::KeyRelease: {
         const auto* key = static_cast<QKeyEvent*>(event);
         m_heldKeys.Release(key->key(), key->isAutoRepeat(), key->timestamp());
+        return false;
     }
-    return QWidget::eventFilter(watched, event);
+    case QEvent::FocusOut:
+        // The keyboard went to another window, or a popup: a held key is released there.
+        m_heldKeys.Clear();
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool MainWindow::PlayKey(const QKeyEvent& event, bool newPress) {
+    auto* box = qobject_cast<PictureBox*>(QApplication::focusWidget());
+    if (box == nullptr || box->window() != this) {
+        return false;
+    }
+    const std::optional<KeyAction> action =
+        KeyActionFor(box->Design(), event.key(), event.modifiers());
+    if (!action) {
+        return false; // not the box's key: the box has it, and the ring shows
+    }
+    if (newPress || action->events.empty()) {
+        // A held digit, Space or Enter plays nothing more: one press, one action, as with the
+        // mouse.
+        for (const Event& e : action->events) {
+            Play(e);
+        }
+    }
+    const std::size_t to = static_cast<std::size_t>(action->focusIndex);
+    PictureBox* focus = !action->MovesFocus()             ? box
+                        : action->focusRole == Role::Cell ? m_cells[to]
+                                                          : m_tiles[to];
+    focus->FocusFromKeyboard();
+    return true;
 }
 
 void MainWindow::Play(const Event& event) {
@@ -333,17 +336,21 @@ void MainWindow::Render(Operation ran) {
         }
     }
     // Last, after the controls' own events: a reader that is flooded drops what comes first.
-    m_announcer->Announce(ran, m_shown, m_state);
+    m_announcer.Announce(ran, m_shown, m_state);
     m_shown = m_state;
 }
 
 void MainWindow::Show(QObject& control, const ControlDesign& row, const Shown& now,
                       const Shown& before) {
+    std::optional<Unheard> unheard;
+    if (!ReaderIsTold(row)) {
+        unheard.emplace();
+    }
     switch (row.Kind()) {
     case ControlKind::PictureBox: {
         auto& box = static_cast<PictureBox&>(control);
         // Hidden before it takes a picture and shown after: an answer overlay never names a kanji
-        // to a screen reader while the player cannot see it.
+        // while the player cannot see it.
         if (!now.box.visible && before.box.visible) {
             box.setVisible(false);
         }
@@ -360,8 +367,7 @@ void MainWindow::Show(QObject& control, const ControlDesign& row, const Shown& n
     }
     case ControlKind::TextBox:
         if (now.text != before.text) {
-            // The clock's box is shown, not read out.
-            ShowText(static_cast<QLineEdit&>(control), now.text, row.box == 3);
+            ShowText(static_cast<QLineEdit&>(control), now.text);
         }
         break;
     case ControlKind::Label:
@@ -382,21 +388,26 @@ void MainWindow::Show(QObject& control, const ControlDesign& row, const Shown& n
         }
         break;
     case ControlKind::CommandButton:
-        break; // shows nothing of the state
+        // Its caption is the design's; its name may tell what it shows.
+        static_cast<QWidget&>(control).setAccessibleName(AccessibleName(row, now));
+        break;
     }
 }
 
 // Only a new text is written: setText would move the caret to the end and drop the selection and
 // the undo history of a box the player is editing.
-void MainWindow::ShowText(QLineEdit& box, std::string_view text, bool quiet) {
+void MainWindow::ShowText(QLineEdit& box, std::string_view text) {
     const QString shown = FromUtf8(text);
     if (box.text() != shown) {
-        if (quiet) {
-            Announcer::WriteQuietly(&box, shown);
-        } else {
-            box.setText(shown);
-        }
+        box.setText(shown);
     }
+}
+
+const ControlDesign* MainWindow::RowOf(const QObject* control) const {
+    const auto found = std::find(m_controls.begin(), m_controls.end(), control);
+    return found == m_controls.end()
+               ? nullptr
+               : &Form1Design.controls[static_cast<std::size_t>(found - m_controls.begin())];
 }
 
 QColor MainWindow::ToQColor(Colour colour) const {

@@ -96,9 +96,6 @@ void HeldKeys::Release(int key, bool autoRepeat, unsigned long long time) {
         return; // the first half of a repeat the platform knows for one: the key stays down
     }
     const auto known = m_keys.find(key);
-    if (known != m_keys.end() && !known->second.down) {
-        return; // the same release again, on its way from a control up to the window
-    }
     const bool tap = known != m_keys.end() && known->second.downAt == time;
     m_keys[key] = Key{false, 0, tap ? std::nullopt : std::optional(time)};
 }

@@ -1,0 +1,177 @@
+#include "reader_names.h"
+
+#include "norvane/picture_files.h"
+
+namespace norvane::ui {
+namespace {
+
+QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "3行目 5列目" for cell 22.
+QString CellPlace(int i) {
+    return U("%1行目 %2列目").arg(i / 9 + 1).arg(i % 9 + 1);
+}
+
+QString SelectionName(Picture picture) {
+    const QString kanji = KanjiOf(picture);
+    return U("選択した漢字：%1").arg(kanji.isEmpty() ? U("なし") : kanji);
+}
+
+QString Words(const News& news, const FormState& now) {
+    switch (news.kind) {
+    case News::Kind::Status:
+        return FromUtf8(now.Label3);
+    case News::Kind::ProblemNumber:
+        return U("問題番号 %1").arg(FromUtf8(now.Text1));
+    case News::Kind::Answer:
+        return AnswerShown(now) ? U("解答を表示しました") : U("解答を隠しました");
+    case News::Kind::Selection:
+        return SelectionName(now.Picture2[SelectionTile].picture);
+    case News::Kind::Placement:
+        return U("%1に%2を置きました")
+            .arg(CellPlace(news.cell), KanjiOf(now.Picture1[news.cell].picture));
+    case News::Kind::Mistakes:
+        return U("お手つき%1回").arg(now.MistakeCount);
+    }
+    return {};
+}
+
+} // namespace
+
+QString KanjiOf(Picture picture) {
+    const int bank = PictureBank(picture);
+    if (bank == 0) {
+        return {};
+    }
+    // The kanji the generator drew into the picture.
+    const char32_t kanji = picture_files::BankKanji[bank - 1][PictureIndex(picture)];
+    return QString::fromUcs4(&kanji, 1);
+}
+
+QString AccessibleName(const ControlDesign& c, const Shown& shown) {
+    const QString kanji = KanjiOf(shown.box.picture);
+    switch (c.role) {
+    case Role::TextBox:
+        return c.box == 1 ? U("問題番号") : c.box == 2 ? U("お手つき回数") : U("経過時間");
+    case Role::Button:
+        switch (c.command) {
+        case Event::Kind::Answer:
+            return shown.answerShown ? U("解答を見る（解答を表示中）")
+                                     : U("解答を見る（解答は隠れています）");
+        case Event::Kind::StepUp:
+            return U("問題番号を１つ増やす");
+        case Event::Kind::StepDown:
+            return U("問題番号を１つ減らす");
+        default:
+            return FromUtf8(c.caption);
+        }
+    case Role::Cell:
+        return U("盤 %1：%2").arg(CellPlace(c.index), kanji.isEmpty() ? U("空き") : kanji);
+    case Role::Overlay:
+        // A hidden overlay holds the answer the player is to find: its kanji is no one's to read.
+        return kanji.isEmpty() || !shown.box.visible
+                   ? U("答えの覆い %1").arg(CellPlace(c.index))
+                   : U("答え %1：%2").arg(CellPlace(c.index), kanji);
+    case Role::PaletteTile:
+        if (c.index == SelectionTile) {
+            return SelectionName(shown.box.picture);
+        }
+        return U("漢字の札 %1").arg(kanji);
+    case Role::VerticalBar:
+        return U("縦の区切り線");
+    case Role::HorizontalBar:
+        return U("横の区切り線");
+    case Role::Bank1Box:
+        return U("問題1の漢字 %1").arg(kanji);
+    case Role::Bank2Box:
+        return U("問題2の漢字 %1").arg(kanji);
+    case Role::BlankBox:
+        return U("空白の絵");
+    case Role::Cover:
+        return U("表紙の絵");
+    default:
+        return FromUtf8(c.caption);
+    }
+}
+
+QString AccessibleDescription(const ControlDesign& c) {
+    switch (c.role) {
+    case Role::Button:
+        switch (c.command) {
+        case Event::Kind::SetUp:
+            return U("問題番号の問題を盤に並べ、時間を計り始めます");
+        case Event::Kind::Answer:
+            return U("答えを盤に重ねて見せる、または隠します");
+        default:
+            return {}; // the stepper buttons' names say it all
+        }
+    case Role::Cell:
+        return U("選択した漢字をこのマスに置きます");
+    case Role::PaletteTile:
+        return c.index == SelectionTile ? QString() : U("この漢字を選択します");
+    default:
+        return {};
+    }
+}
+
+std::vector<News> NewsOf(Operation ran, const FormState& before, const FormState& now,
+                         const ControlDesign* focus, bool renamesHeard) {
+    // The control whose new name the reader hears, if any.
+    const ControlDesign* renamed = renamesHeard ? focus : nullptr;
+    std::vector<News> news;
+    switch (ran) {
+    case Operation::SetUpProblem:
+        news.push_back({News::Kind::Status});
+        break;
+    case Operation::StepUp:
+    case Operation::StepDown:
+        // Also at the end of the range, where the number stays: the player hears where it is.
+        news.push_back({News::Kind::ProblemNumber});
+        break;
+    case Operation::ToggleAnswer:
+        if (renamed == nullptr || renamed->role != Role::Button ||
+            renamed->command != Event::Kind::Answer) {
+            news.push_back({News::Kind::Answer});
+        }
+        break;
+    case Operation::ClickTile:
+        if (now.Picture2[SelectionTile].picture != before.Picture2[SelectionTile].picture) {
+            news.push_back({News::Kind::Selection});
+        }
+        break;
+    case Operation::ClickCell:
+        for (int i = 0; i < CellCount; ++i) {
+            const bool heardAsName =
+                renamed != nullptr && renamed->role == Role::Cell && renamed->index == i;
+            if (now.Picture1[i].picture != before.Picture1[i].picture && !heardAsName) {
+                news.push_back({News::Kind::Placement, i});
+            }
+        }
+        if (now.MistakeCount != before.MistakeCount) {
+            news.push_back({News::Kind::Mistakes});
+        }
+        if (now.Label3 != before.Label3) {
+            news.push_back({News::Kind::Status});
+        }
+        break;
+    default:
+        break; // the clock, a tile pressed, typing: nothing the player did not just do
+    }
+    return news;
+}
+
+QString NewsText(const std::vector<News>& news, const FormState& now) {
+    QStringList words;
+    for (const News& n : news) {
+        words << Words(n, now);
+    }
+    return words.join(U("　"));
+}
+
+} // namespace norvane::ui
