@@ -3,11 +3,13 @@
 #include "baked_pictures.h"
 #include "norvane/picture_files.h"
 
+#include <QDir>
 #include <QResource>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <mutex>
+#include <vector>
 
 namespace norvane::assets {
 namespace {
@@ -128,6 +130,22 @@ QByteArray StandInFontData() {
                                        static_cast<qsizetype>(font.size()));
     }
     return font.uncompressedData();
+}
+
+QIcon WindowIcon() {
+    // One folder per size, named by it, as the build embeds them; smallest first.
+    const QDir folders(QStringLiteral(":/norvane/icon"));
+    std::vector<int> sizes;
+    for (const QString& folder : folders.entryList(QDir::Dirs)) {
+        sizes.push_back(folder.toInt());
+    }
+    std::sort(sizes.begin(), sizes.end());
+    QIcon icon;
+    for (const int size : sizes) {
+        icon.addFile(folders.filePath(QStringLiteral("%1/norvane.png").arg(size)),
+                     QSize(size, size));
+    }
+    return icon;
 }
 
 } // namespace norvane::assets
