@@ -3,13 +3,12 @@
 #include "baked_pictures.h"
 #include "norvane/picture_files.h"
 
-#include <QDir>
+#include <QPixmap>
 #include <QResource>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <mutex>
-#include <vector>
 
 namespace norvane::assets {
 namespace {
@@ -30,6 +29,9 @@ const std::array<const baked::Picture*, SlotCount> Baked = {
     &baked::kanji1_5, &baked::kanji1_6, &baked::kanji1_7, &baked::kanji1_8, &baked::kanji2_0,
     &baked::kanji2_1, &baked::kanji2_2, &baked::kanji2_3, &baked::kanji2_4, &baked::kanji2_5,
     &baked::kanji2_6, &baked::kanji2_7, &baked::kanji2_8, &baked::cover,
+};
+const std::array<const baked::Picture*, 6> BakedIcons = {
+    &baked::icon16, &baked::icon24, &baked::icon32, &baked::icon48, &baked::icon64, &baked::icon128,
 };
 
 // Each picture is wrapped the first time someone asks for it and then kept for the life of the
@@ -133,17 +135,11 @@ QByteArray StandInFontData() {
 }
 
 QIcon WindowIcon() {
-    // One folder per size, named by it, as the build embeds them; smallest first.
-    const QDir folders(QStringLiteral(":/norvane/icon"));
-    std::vector<int> sizes;
-    for (const QString& folder : folders.entryList(QDir::Dirs)) {
-        sizes.push_back(folder.toInt());
-    }
-    std::sort(sizes.begin(), sizes.end());
     QIcon icon;
-    for (const int size : sizes) {
-        icon.addFile(folders.filePath(QStringLiteral("%1/norvane.png").arg(size)),
-                     QSize(size, size));
+    for (const baked::Picture* p : BakedIcons) {
+        icon.addPixmap(
+            QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(p->pixels), p->width,
+                                      p->height, p->width * 4, QImage::Format_ARGB32)));
     }
     return icon;
 }

@@ -32,9 +32,8 @@ QImage Drawing(Picture picture, qreal ratio = 1);
 QByteArray StandInFontData();
 
 // The game's icon, for the window manager to show with the window: a drawing for each size that
-// taskbars, title bars and window switchers show (16 to 128 pixels, listed in
-// assets/CMakeLists.txt), rather than a larger one scaled down. Qt decodes the embedded PNG files
-// when the icon is made.
+// taskbars, title bars and window switchers show (16, 24, 32, 48, 64 and 128 pixels), rather than
+// a larger one scaled down. Made from the program's read-only data; nothing is decoded.
 QIcon WindowIcon();
 
 } // namespace norvane::assets
