@@ -65,7 +65,10 @@ void UseLightStyle() {
     if (!light || IsDark(light->standardPalette())) {
         light.reset(QStyleFactory::create(Standard));
     }
-    if (light) {
+    // Under a desktop theme that makes Qt's standard palette dark, Fusion's own palette is dark
+    // too, and Fusion would only be replaced by another Fusion: it draws from the window's light
+    // palette as it is.
+    if (light && light->name() != current->name()) {
         QApplication::setStyle(light.release()); // the application owns it from here
     }
 }
