@@ -24,7 +24,8 @@ add_test(NAME packaging.metainfo
             ${PROJECT_VERSION})
 add_test(NAME packaging.start
     COMMAND bash ${test_dir}/start_staged.sh ${stage_dir} /usr ${NORVANE_APP_ID}
-            "Tovelinギャラリー　Norvane" ${CMAKE_CURRENT_BINARY_DIR}/started.png)
+            "Tovelinギャラリー　Norvane" ${CMAKE_CURRENT_BINARY_DIR}/started.png
+            "${NORVANE_WINDOW_ICON_SIZES}")
 set_tests_properties(packaging.desktop_entry packaging.metainfo packaging.start
     PROPERTIES FIXTURES_REQUIRED norvane_staged)
 # xvfb-run -a picks its display number racily; tests that start an X server take turns.

@@ -22,6 +22,8 @@ test_packages=(
     libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev dbus-daemon
     desktop-file-utils appstream dpkg-dev file lintian
     fonts-ipafont-gothic python3-fonttools
+    # Qt's GTK 3 platform theme, under which the window must stay light with a dark GTK theme.
+    qt6-gtk-platformtheme
     # The sound tests: private sound servers (PulseAudio's daemon; PipeWire with WirePlumber and
     # its PulseAudio server, pw-mon from pipewire-bin), parec and pactl, and both of libcanberra's
     # ways to them (its PulseAudio backend, and its ALSA backend through ALSA's PulseAudio plugin).

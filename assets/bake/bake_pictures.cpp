@@ -1,7 +1,8 @@
 // Build step: decodes the committed pictures once, on the build machine, and writes their pixels
-// as C++ arrays in the form the window draws them (32-bit RGB, as decoding the PNG gives). The
-// program then shows them straight from its read-only data: nothing to decode at start-up, no
-// image reader or format plugin to load, and no decoded copy on the heap.
+// as C++ arrays in the form decoding the PNG gives (32-bit RGB, or 32-bit ARGB for a picture with
+// transparent parts, such as the icon). The program then shows them straight from its read-only
+// data: nothing to decode at start-up, no image reader or format plugin to load, and no decoded
+// copy on the heap.
 //
 // Usage: norvane-bake-pictures OUTPUT.cpp NAME=PICTURE.png...
 #include <QFile>
@@ -33,8 +34,10 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         // What decoding the PNG at run time gives, so that the baked picture is the same image.
-        if (image.format() != QImage::Format_RGB32) {
-            std::fprintf(stderr, "%s: expected a 24-bit RGB picture\n", qPrintable(path));
+        const bool alpha = image.format() == QImage::Format_ARGB32;
+        if (image.format() != QImage::Format_RGB32 && !alpha) {
+            std::fprintf(stderr, "%s: expected a 24-bit RGB or 32-bit RGBA picture\n",
+                         qPrintable(path));
             return 1;
         }
         out += "\nalignas(16) static const std::uint32_t " + name.toLatin1() + "Pixels[] = {";
@@ -47,7 +50,7 @@ int main(int argc, char* argv[]) {
         }
         out += "\n};\nconst Picture " + name.toLatin1() + "{" + name.toLatin1() + "Pixels, " +
                QByteArray::number(image.width()) + ", " + QByteArray::number(image.height()) +
-               "};\n";
+               (alpha ? ", true" : ", false") + "};\n";
     }
     out += "\n} // namespace norvane::assets::baked\n";
 

@@ -3,6 +3,7 @@
 #include "baked_pictures.h"
 #include "norvane/picture_files.h"
 
+#include <QPixmap>
 #include <QResource>
 #include <algorithm>
 #include <array>
@@ -28,6 +29,9 @@ const std::array<const baked::Picture*, SlotCount> Baked = {
     &baked::kanji1_5, &baked::kanji1_6, &baked::kanji1_7, &baked::kanji1_8, &baked::kanji2_0,
     &baked::kanji2_1, &baked::kanji2_2, &baked::kanji2_3, &baked::kanji2_4, &baked::kanji2_5,
     &baked::kanji2_6, &baked::kanji2_7, &baked::kanji2_8, &baked::cover,
+};
+const std::array<const baked::Picture*, 6> BakedIcons = {
+    &baked::icon16, &baked::icon24, &baked::icon32, &baked::icon48, &baked::icon64, &baked::icon128,
 };
 
 // Each picture is wrapped the first time someone asks for it and then kept for the life of the
@@ -128,6 +132,16 @@ QByteArray StandInFontData() {
                                        static_cast<qsizetype>(font.size()));
     }
     return font.uncompressedData();
+}
+
+QIcon WindowIcon() {
+    QIcon icon;
+    for (const baked::Picture* p : BakedIcons) {
+        icon.addPixmap(
+            QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(p->pixels), p->width,
+                                      p->height, p->width * 4, QImage::Format_ARGB32)));
+    }
+    return icon;
 }
 
 } // namespace norvane::assets

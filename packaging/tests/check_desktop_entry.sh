@@ -49,7 +49,8 @@ grep -q SVG <<<"$(file -b "$icons/scalable/apps/$app_id.svg" 2>&1)" ||
     fail "no SVG icon in $icons/scalable/apps"
 # Each size, and each again at twice the density in the theme's @2 folder with twice the pixels,
 # so that a desktop at 200 % finds a drawing of the size it shows.
-for folder_and_pixels in 48x48:48 128x128:128 256x256:256 48x48@2:96 128x128@2:256 256x256@2:512; do
+for folder_and_pixels in 16x16:16 24x24:24 32x32:32 48x48:48 64x64:64 128x128:128 256x256:256 \
+    48x48@2:96 128x128@2:256 256x256@2:512; do
     folder=${folder_and_pixels%%:*} pixels=${folder_and_pixels##*:}
     png=$icons/$folder/apps/$app_id.png
     grep -q "PNG image data, $pixels x $pixels," <<<"$(file -b "$png" 2>&1)" ||

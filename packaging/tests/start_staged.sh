@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Starts the staged game the way its desktop entry does, on a private X server, and checks that
 # its window appears: mapped, with its caption, with the X11 class the entry's StartupWMClass
-# names (how X11 desktops tie the window to the entry and its icon), and without an icon of its
-# own. Leaves a screenshot of the screen at SCREENSHOT when ImageMagick is installed.
-# start_staged.sh STAGE_DIR PREFIX APP_ID CAPTION SCREENSHOT
+# names (how X11 desktops tie the window to the entry and its icon), and with the game's icon of
+# its own in each of ICON_SIZES (how taskbars and window switchers that read _NET_WM_ICON show
+# it, installed or not). Leaves a screenshot of the screen at SCREENSHOT when ImageMagick is
+# installed.
+# start_staged.sh STAGE_DIR PREFIX APP_ID CAPTION SCREENSHOT "ICON_SIZES"
 set -euo pipefail
-stage=$1 prefix=$2 app_id=$3 caption=$4 screenshot=$5
+stage=$1 prefix=$2 app_id=$3 caption=$4 screenshot=$5 icon_sizes=${6//;/ }
 source "$(dirname "$0")/common.sh"
 
 if [[ -z ${NORVANE_ON_XVFB:-} ]]; then
@@ -46,10 +48,29 @@ title=$(xprop -id "$window" -notype _NET_WM_NAME)
 class=$(xprop -id "$window" -notype WM_CLASS)
 [[ $class == *", \"$wm_class\"" ]] ||
     fail "the window's class is $class, the desktop entry's StartupWMClass is $wm_class"
-[[ $(xprop -id "$window" _NET_WM_ICON) == *"not found"* ]] ||
-    fail "the window sets an icon of its own"
+# _NET_WM_ICON is width, height and width x height ARGB pixels, for each size in turn. Each size
+# must be there once, as a drawing of the game's tile: mostly opaque (the rounded tile), with
+# transparent corners.
+icon=$(xprop -id "$window" -notype 32c _NET_WM_ICON)
+[[ $icon == "_NET_WM_ICON = "* ]] || fail "the window sets no icon: $icon"
+icon_found=$(awk -F' = ' '{
+    n = split($2, v, ", ")
+    for (i = 1; i + 1 <= n; i += 2 + w * h) {
+        w = v[i]; h = v[i + 1]; opaque = 0
+        if (i + 1 + w * h > n) { print "truncated"; exit }
+        for (p = i + 2; p < i + 2 + w * h; ++p) {
+            if (int(v[p] / 16777216) == 255) { ++opaque }
+        }
+        corner = int(v[i + 2] / 16777216)
+        printf "%s%dx%d", (i > 1 ? " " : ""), w, h
+        if (w != h || opaque < w * h / 2 || corner != 0) { printf "(not the icon)" }
+    }
+}' <<<"$icon")
+icon_wanted=$(for size in $icon_sizes; do printf '%dx%d ' "$size" "$size"; done)
+[[ $icon_found == "${icon_wanted% }" ]] ||
+    fail "the window's icon has the sizes '$icon_found', not '${icon_wanted% }'"
 
-echo "window $window: $title; $class"
+echo "window $window: $title; $class; icon $icon_found"
 if command -v import >/dev/null; then # ImageMagick, for a look at what started
     sleep 1 # let the first frame be drawn
     import -window root "$screenshot" && echo "screenshot at $screenshot"

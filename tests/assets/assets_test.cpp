@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QDirIterator>
 #include <QFile>
+#include <QIcon>
 #include <QImageWriter>
 #include <QPainter>
 #include <QTest>
@@ -110,6 +111,35 @@ private slots:
         expected.sort();
         found.sort();
         QCOMPARE(found, expected);
+    }
+
+    // The window's icon is the committed icon drawing at each size a taskbar or window switcher
+    // shows, pixel for pixel (both compared as Qt keeps a pixmap, with premultiplied alpha).
+    void windowIcon_data() {
+        QTest::addColumn<int>("size");
+        for (const int size : {16, 24, 32, 48, 64, 128}) {
+            QTest::addRow("%d", size) << size;
+        }
+    }
+    void windowIcon() {
+        QFETCH(int, size);
+        const QIcon icon = assets::WindowIcon();
+        QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+        const QImage shown = icon.pixmap(QSize(size, size), 1.0)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage committed =
+            QImage::fromData(ReadAll(QStringLiteral(NORVANE_ICON_DIR "/%1/norvane.png").arg(size)))
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(committed.size(), QSize(size, size));
+        QCOMPARE(shown, committed);
+    }
+    void windowIconHasNoOtherSize() {
+        QList<QSize> expected;
+        for (const int size : {16, 24, 32, 48, 64, 128}) {
+            expected << QSize(size, size);
+        }
+        QCOMPARE(assets::WindowIcon().availableSizes(), expected);
     }
 
     void kanjiTile_data() {
@@ -447,5 +477,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(AssetsTest)
+// A GUI application: the window icon is made of pixmaps.
+QTEST_MAIN(AssetsTest)
 #include "assets_test.moc"

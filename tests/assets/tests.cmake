@@ -7,7 +7,8 @@ target_link_libraries(assets_tests PRIVATE
     norvane_assets norvane_picture_check Qt6::Test norvane_warnings)
 # The design's drawings are in the program only as pixels; the test reads their files here.
 target_compile_definitions(assets_tests PRIVATE
-    NORVANE_PICTURE_DIR="${PROJECT_SOURCE_DIR}/assets/pictures")
+    NORVANE_PICTURE_DIR="${PROJECT_SOURCE_DIR}/assets/pictures"
+    NORVANE_ICON_DIR="${PROJECT_SOURCE_DIR}/packaging/icons")
 add_test(NAME assets_tests COMMAND assets_tests)
 set_tests_properties(assets_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C")
 

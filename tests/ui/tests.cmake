@@ -108,6 +108,22 @@ else()
     message(WARNING "xvfb-run or xwininfo missing: the window smoke test is left out")
 endif()
 
+# The window's colours once more under Qt's GTK 3 platform theme (qt6-gtk-platformtheme) with a
+# dark GTK theme, where Qt's own standard palette is dark. That theme needs a display, hence X.
+if(NORVANE_XVFB_RUN)
+    add_test(NAME ui.window_test.dark_gtk_theme
+        COMMAND ${NORVANE_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:window_test>
+                eachControlIsLight coloursOnScreen)
+    set(norvane_gtk_environment ${norvane_ui_test_environment})
+    list(FILTER norvane_gtk_environment EXCLUDE REGEX "^QT_QPA_PLATFORM=")
+    set_tests_properties(ui.window_test.dark_gtk_theme PROPERTIES
+        ENVIRONMENT "${norvane_gtk_environment};QT_QPA_PLATFORM=xcb;QT_QPA_PLATFORMTHEME=gtk3;GTK_THEME=Adwaita:dark;NORVANE_TEST_DARK_DESKTOP=1;DBUS_SESSION_BUS_ADDRESS=disabled:"
+        ENVIRONMENT_MODIFICATION "QT_STYLE_OVERRIDE=unset:;QT_SCREEN_SCALE_FACTORS=unset:"
+        # Qt's X platform leaks at exit, which the leak checker reports as the test's (see
+        # ui.x_keys); the same checks run under the sanitizers without the theme in ui.window_test.
+        LABELS "ui;nosan" TIMEOUT 60 RESOURCE_LOCK xvfb)
+endif()
+
 # Held keys with the X server's own auto-repeat: the window on a real X connection, keys through
 # XTest (libxcb-xtest).
 find_package(PkgConfig REQUIRED)

@@ -344,6 +344,85 @@ private slots:
                  "the style draws a dark button face");
     }
 
+    // Every kind of control draws light on the desktop this runs on: here without a desktop
+    // theme, and in ui.window_test.dark_gtk_theme under Qt's GTK 3 theme with a dark GTK theme,
+    // where Qt's own standard palette (Fusion's) is dark. Each row checks the roles the control
+    // fills and writes with, and a pixel where its background shows (a negative coordinate counts
+    // from the right or bottom edge).
+    void eachControlIsLight_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("background");
+        QTest::addColumn<int>("foreground");
+        QTest::addColumn<QPoint>("point");
+        const auto row = [](const char* tag, const char* name, int index, QPalette::ColorRole back,
+                            QPalette::ColorRole fore, QPoint point) {
+            QTest::newRow(tag) << QString::fromLatin1(name) << index << static_cast<int>(back)
+                               << static_cast<int>(fore) << point;
+        };
+        row("window", "Form1", NoIndex, QPalette::Window, QPalette::WindowText, {2, 2});
+        row("problem number box", "Text1", NoIndex, QPalette::Base, QPalette::Text, {-5, 5});
+        row("mistake box", "Text2", NoIndex, QPalette::Base, QPalette::Text, {-5, 5});
+        row("clock box", "Text3", NoIndex, QPalette::Base, QPalette::Text, {-5, 5});
+        row("answer button", "Command2", NoIndex, QPalette::Button, QPalette::ButtonText, {-8, 8});
+        row("step button", "Command3", NoIndex, QPalette::Button, QPalette::ButtonText, {4, -5});
+        row("label", "Label7", NoIndex, QPalette::Window, QPalette::WindowText, {2, 2});
+        row("label with its own text colour", "Label11", NoIndex, QPalette::Window,
+            QPalette::NoRole, {-3, -3});
+        // The frame of a picture box is drawn in the shadow colour: dark on a light window.
+        row("board cell", "Picture1", 2, QPalette::Window, QPalette::Shadow, {-10, 10});
+    }
+    void eachControlIsLight() {
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        QFETCH(int, background);
+        QFETCH(int, foreground);
+        QFETCH(QPoint, point);
+        if (qEnvironmentVariableIsSet("NORVANE_TEST_DARK_DESKTOP")) {
+            QVERIFY2(QApplication::palette().color(QPalette::Window).lightness() < 128,
+                     "the desktop theme of this run is not dark (qt6-gtk-platformtheme missing?)");
+        }
+        QWidget* control =
+            name == QStringLiteral("Form1") ? w->window.get() : w->Find(qPrintable(name), index);
+        const QPalette& palette = control->palette();
+        const auto role = [](int r) { return static_cast<QPalette::ColorRole>(r); };
+        QVERIFY2(palette.color(role(background)).lightness() > 200,
+                 qPrintable(
+                     QStringLiteral("background %1").arg(palette.color(role(background)).name())));
+        if (foreground != QPalette::NoRole) {
+            QVERIFY2(
+                palette.color(role(foreground)).lightness() < 128,
+                qPrintable(
+                    QStringLiteral("foreground %1").arg(palette.color(role(foreground)).name())));
+        }
+        const QImage image = control->grab().toImage();
+        const QPoint at(point.x() < 0 ? image.width() + point.x() : point.x(),
+                        point.y() < 0 ? image.height() + point.y() : point.y());
+        const QColor shown = image.pixelColor(at);
+        QVERIFY2(
+            shown.lightness() > 200,
+            qPrintable(
+                QStringLiteral("%1 shown at (%2, %3)").arg(shown.name()).arg(at.x()).arg(at.y())));
+    }
+
+    // The light palette the window falls back on is Qt's own standard light palette, colour for
+    // colour, wherever Qt still gives that (a desktop theme that is not dark).
+    void standardLightPaletteIsQtsOwn() {
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        const QPalette qt = fusion->standardPalette();
+        if (qt.color(QPalette::Window).lightness() < 128) {
+            QSKIP("Qt's standard palette is its dark one on this desktop");
+        }
+        const QPalette ours = StandardLightPalette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            for (int r = 0; r <= QPalette::PlaceholderText; ++r) {
+                const auto role = static_cast<QPalette::ColorRole>(r);
+                QCOMPARE(ours.color(group, role).name(QColor::HexArgb),
+                         qt.color(group, role).name(QColor::HexArgb));
+            }
+        }
+    }
+
     void boardBeforeSetUpShowsTheDefaultBackground() {
         const QImage image = w->window->grab().toImage();
         QCOMPARE(image.pixelColor(44, 44).name(),

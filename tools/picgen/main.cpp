@@ -45,9 +45,11 @@ const QString DefaultTitleFace =
 
 // The icon is tile 0 of problem 1 on its palette colour. 48, 128 and 256 pixels for ordinary
 // screens; 96 and 512 are the 48 and 256 sizes for screens at twice the density (the 256 drawing
-// serves as 128 at twice the density). Beyond that the desktop takes the SVG.
+// serves as 128 at twice the density). Beyond that the desktop takes the SVG. 16, 24, 32 and 64
+// pixels are the sizes of taskbars, title bars and window switchers, which the window hands its
+// window manager itself (as X11's _NET_WM_ICON) rather than scale a larger drawing down.
 constexpr int IconTile = 0;
-constexpr int IconSizes[] = {48, 96, 128, 256, 512};
+constexpr int IconSizes[] = {16, 24, 32, 48, 64, 96, 128, 256, 512};
 
 QRgb FromColour(Colour c) {
     return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);

@@ -16,13 +16,37 @@ const QString Standard = QStringLiteral("Fusion");
 
 } // namespace
 
+QPalette StandardLightPalette() {
+    const QColor window(239, 239, 239);
+    const QColor dark = window.darker(150);
+    const QColor mid = window.darker(130);
+    const QColor shadow = dark.darker(135);
+    const QColor highlight(48, 140, 198);
+    QPalette p(Qt::black, window, window.lighter(150), dark, mid, Qt::black, Qt::white);
+    p.setBrush(QPalette::Midlight, mid.lighter(110));
+    p.setBrush(QPalette::Button, window);
+    p.setBrush(QPalette::Shadow, shadow);
+    p.setBrush(QPalette::HighlightedText, Qt::white);
+    p.setBrush(QPalette::Active, QPalette::Highlight, highlight);
+    p.setBrush(QPalette::Inactive, QPalette::Highlight, highlight);
+    QColor placeholder(Qt::black);
+    placeholder.setAlpha(128);
+    p.setBrush(QPalette::PlaceholderText, placeholder);
+    const QColor disabledText(190, 190, 190);
+    for (const QPalette::ColorRole role :
+         {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+        p.setBrush(QPalette::Disabled, role, disabledText);
+    }
+    p.setBrush(QPalette::Disabled, QPalette::Base, window);
+    p.setBrush(QPalette::Disabled, QPalette::Dark, QColor(209, 209, 209).darker(110));
+    p.setBrush(QPalette::Disabled, QPalette::Shadow, shadow.lighter(150));
+    p.setBrush(QPalette::Disabled, QPalette::Highlight, QColor(145, 145, 145));
+    return p;
+}
+
 QPalette LightPalette(const QStyle& style) {
     const QPalette own = style.standardPalette();
-    if (!IsDark(own)) {
-        return own;
-    }
-    const std::unique_ptr<QStyle> standard(QStyleFactory::create(Standard));
-    return standard ? standard->standardPalette() : QPalette(QColor(239, 239, 239));
+    return IsDark(own) ? StandardLightPalette() : own;
 }
 
 void UseLightStyle() {
@@ -41,7 +65,10 @@ void UseLightStyle() {
     if (!light || IsDark(light->standardPalette())) {
         light.reset(QStyleFactory::create(Standard));
     }
-    if (light) {
+    // Under a desktop theme that makes Qt's standard palette dark, Fusion's own palette is dark
+    // too, and Fusion would only be replaced by another Fusion: it draws from the window's light
+    // palette as it is.
+    if (light && light->name() != current->name()) {
         QApplication::setStyle(light.release()); // the application owns it from here
     }
 }

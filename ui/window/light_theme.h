@@ -12,6 +12,11 @@ namespace norvane::ui {
 // standard light palette. A dark colour scheme of the desktop plays no part.
 QPalette LightPalette(const QStyle& style);
 
+// Qt's standard light palette, the one Fusion draws with on a light desktop. Spelled out because
+// Qt's own follows the desktop: under a platform theme that reports a dark appearance (the GTK 3
+// theme with a dark GTK theme, Qt 6.4 and later) Fusion's standard palette is its dark variant.
+QPalette StandardLightPalette();
+
 // Replaces an application style that draws dark whatever the palette (Adwaita-Dark) by its light
 // variant (Adwaita), or by Fusion where there is none. Any other style is left as it is.
 void UseLightStyle();

@@ -4,6 +4,7 @@
 #include "light_theme.h"
 #include "main_window.h"
 #include "norvane/app_identity.h"
+#include "norvane/assets.h"
 #include "qt_translation.h"
 
 #include <QApplication>
@@ -27,6 +28,10 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
+    // The icon every window of the game carries. On X11 Qt hands it to the window manager as
+    // _NET_WM_ICON, which taskbars and window switchers show whether or not the game is installed;
+    // Wayland desktops find the installed icon through the desktop file name instead.
+    QApplication::setWindowIcon(norvane::assets::WindowIcon());
     norvane::ui::UseLightStyle();
     norvane::ui::LoadQtTranslation();
     norvane::ui::AddDesignFaceAsFallback();

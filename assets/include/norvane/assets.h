@@ -6,6 +6,7 @@
 #include "norvane/form_state.h"
 
 #include <QByteArray>
+#include <QIcon>
 #include <QImage>
 
 namespace norvane::assets {
@@ -29,5 +30,10 @@ QImage Drawing(Picture picture, qreal ratio = 1);
 // the game shows, cut from IPAPGothic (IPA Font License, see assets/fonts). The array reads the
 // program's read-only data in place.
 QByteArray StandInFontData();
+
+// The game's icon, for the window manager to show with the window: a drawing for each size that
+// taskbars, title bars and window switchers show (16, 24, 32, 48, 64 and 128 pixels), rather than
+// a larger one scaled down. Made from the program's read-only data; nothing is decoded.
+QIcon WindowIcon();
 
 } // namespace norvane::assets
