@@ -14,7 +14,12 @@
 
 namespace norvane::bench {
 
-Child::Child(const std::string& path) {
+Child::Child(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const std::string& word : command) {
+        argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(nullptr);
     m_started = Clock::now();
     m_pid = fork();
     if (m_pid < 0) {
@@ -27,7 +32,7 @@ Child::Child(const std::string& path) {
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        execvp(argv[0], argv.data());
         _exit(127);
     }
 }
@@ -36,6 +41,12 @@ Child::~Child() {
     if (!m_reaped) {
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
+    }
+}
+
+void Child::Signal(int signal) const {
+    if (!m_reaped) {
+        kill(m_pid, signal);
     }
 }
 

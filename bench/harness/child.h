@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace norvane::bench {
 
@@ -19,8 +20,9 @@ struct Exit {
 
 class Child {
 public:
-    // Starts `path` on the X server (QT_QPA_PLATFORM=xcb whatever the caller's environment says).
-    explicit Child(const std::string& path);
+    // Starts `command` (the program and its arguments) on the X server (QT_QPA_PLATFORM=xcb
+    // whatever the caller's environment says).
+    explicit Child(const std::vector<std::string>& command);
     ~Child(); // kills the program if it is still running
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
@@ -28,6 +30,8 @@ public:
     pid_t Pid() const { return m_pid; }
     Clock::time_point Started() const { return m_started; }
     bool Running();
+    // Sends `signal` to the program.
+    void Signal(int signal) const;
 
     // Waits for the end until `timeout`, then kills the program.
     Exit Wait(std::chrono::milliseconds timeout);
