@@ -1,7 +1,7 @@
 // Build step: decodes the committed pictures once, on the build machine, and writes their pixels
 // as C++ arrays in the form the window draws them (32-bit RGB, as decoding the PNG gives). The
-// program then shows them straight from its read-only data: nothing to decode at start-up, no
-// image reader or format plugin to load, and no decoded copy on the heap.
+// program then shows them straight from its read-only data, at every density: nothing to decode at
+// run time, no image reader or format plugin to load, and no decoded copy on the heap.
 //
 // Usage: norvane-bake-pictures OUTPUT.cpp NAME=PICTURE.png...
 #include <QFile>
