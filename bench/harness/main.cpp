@@ -95,6 +95,9 @@ struct Shown {
 Shown WaitUntilShown(XDisplay& x, Child& child, milliseconds timeout = milliseconds(20000)) {
     const Clock::time_point deadline = Clock::now() + timeout;
     std::map<std::uint32_t, Coverage> drawn;
+    // Only windows created since the start count: the X server hands a new program the window
+    // numbers of one that has ended, and drawing reported for that one may still be on its way.
+    std::set<std::uint32_t> created;
     Shown shown;
     for (;;) {
         const std::optional<WindowEvent> e = x.Next(Clock::now() + milliseconds(50));
@@ -107,9 +110,15 @@ Shown WaitUntilShown(XDisplay& x, Child& child, milliseconds timeout = milliseco
             }
             continue;
         }
-        if (e->kind == WindowEvent::Kind::Damaged) {
-            drawn.try_emplace(e->window, e->geometry).first->second.Add(e->area);
-        } else if (e->kind == WindowEvent::Kind::Mapped && shown.window == 0) {
+        if (e->kind == WindowEvent::Kind::Created) {
+            created.insert(e->window);
+            drawn.erase(e->window);
+        } else if (e->kind == WindowEvent::Kind::Damaged) {
+            if (created.count(e->window) != 0) {
+                drawn.try_emplace(e->window, e->geometry).first->second.Add(e->area);
+            }
+        } else if (e->kind == WindowEvent::Kind::Mapped && shown.window == 0 &&
+                   created.count(e->window) != 0) {
             shown.window = e->window;
             shown.mappedMs = Ms(e->at - child.Started()).count();
         }
@@ -252,6 +261,7 @@ double InstructionsToFirstFrame(XDisplay& x, const std::string& program) {
         WaitUntilShown(x, child, milliseconds(300000));
         child.Signal(SIGINT);
         child.Wait(milliseconds(60000));
+        Collect(x, milliseconds(100)); // the X server settles before the next start
         std::ifstream counts(out);
         for (std::string line; std::getline(counts, line);) {
             if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0) {
