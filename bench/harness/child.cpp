@@ -81,8 +81,6 @@ Exit Child::Wait(std::chrono::milliseconds timeout) {
     result.exited = WIFEXITED(status);
     result.status = result.exited ? WEXITSTATUS(status) : -1;
     result.peakRssKiB = usage.ru_maxrss;
-    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-    result.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     return result;
 }
 
@@ -104,6 +102,21 @@ std::map<std::string, long> Child::WakeUps() const {
         }
     }
     return byThread;
+}
+
+double Child::CpuMs() const {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    double ns = 0;
+    for (const fs::directory_entry& task :
+         fs::directory_iterator("/proc/" + std::to_string(m_pid) + "/task", error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double onCpu = 0;
+        if (schedstat >> onCpu) {
+            ns += onCpu;
+        }
+    }
+    return ns / 1e6;
 }
 
 long Sum(const std::map<std::string, long>& byThread) {

@@ -15,7 +15,6 @@ struct Exit {
     bool exited = false; // ended by itself, not killed
     int status = 0;
     long peakRssKiB = 0; // ru_maxrss
-    double cpuMs = 0;    // user and system time of all its threads
 };
 
 class Child {
@@ -39,6 +38,9 @@ public:
     // Voluntary context switches (a thread went to sleep and was woken again) of every thread,
     // by thread name.
     std::map<std::string, long> WakeUps() const;
+    // Time the program's threads have spent on a processor so far, in milliseconds
+    // (/proc/PID/task/*/schedstat: exact to the nanosecond, whatever the load).
+    double CpuMs() const;
 
 private:
     pid_t m_pid = -1;

@@ -89,6 +89,7 @@ struct Shown {
     std::uint32_t window = 0;
     double mappedMs = 0;  // from the start of the process
     double paintedMs = 0; // every pixel drawn once
+    double cpuMs = 0;     // processor time of the program until then
 };
 
 // Waits until `child` has mapped its window and drawn every pixel of it.
@@ -126,6 +127,7 @@ Shown WaitUntilShown(XDisplay& x, Child& child, milliseconds timeout = milliseco
             const auto it = drawn.find(shown.window);
             if (it != drawn.end() && it->second.Complete()) {
                 shown.paintedMs = Ms(e->at - child.Started()).count();
+                shown.cpuMs = child.CpuMs();
                 break;
             }
         }
@@ -182,7 +184,8 @@ std::string BaseName(const std::string& path) {
 }
 
 // The game and each reference in turn, round after round, so that all meet the same load; the
-// ratios are the game's to each reference in the same round.
+// ratios are the game's to each reference in the same round. Programs given twice (the same path)
+// are not supported: give a copy another name.
 int Startup(const std::string& game, const std::vector<std::string>& references, int rounds,
             int warmup) {
     XDisplay x;
@@ -203,23 +206,35 @@ int Startup(const std::string& game, const std::vector<std::string>& references,
     }
     std::printf("\n");
     struct Series {
-        std::vector<double> ms, mib, cpu, timeRatio, memRatio;
+        std::vector<double> ms, mib, cpu, timeRatio, memRatio, cpuRatio;
     };
     Series ours;
     std::vector<Series> theirs(references.size());
     for (int k = 1; k <= rounds; ++k) {
-        const Run a = StartOnce(x, game);
+        // The program started first in a round comes out slower: every other round runs in the
+        // opposite order, so that each program takes each place equally often.
+        std::vector<std::string> order = {game};
+        order.insert(order.end(), references.begin(), references.end());
+        if (k % 2 == 0) {
+            std::reverse(order.begin(), order.end());
+        }
+        std::map<std::string, Run> runs;
+        for (const std::string& program : order) {
+            runs[program] = StartOnce(x, program);
+        }
+        const Run& a = runs[game];
         ours.ms.push_back(a.shown.paintedMs);
         ours.mib.push_back(static_cast<double>(a.exit.peakRssKiB) / 1024);
-        ours.cpu.push_back(a.exit.cpuMs);
+        ours.cpu.push_back(a.shown.cpuMs);
         std::printf("| %d | %.1f, %.1f | %.2f |", k, a.shown.mappedMs, ours.ms.back(),
                     ours.mib.back());
         for (std::size_t r = 0; r < references.size(); ++r) {
-            const Run b = StartOnce(x, references[r]);
+            const Run& b = runs[references[r]];
             Series& t = theirs[r];
             t.ms.push_back(b.shown.paintedMs);
             t.mib.push_back(static_cast<double>(b.exit.peakRssKiB) / 1024);
-            t.cpu.push_back(b.exit.cpuMs);
+            t.cpu.push_back(b.shown.cpuMs);
+            t.cpuRatio.push_back(ours.cpu.back() / t.cpu.back());
             t.timeRatio.push_back(ours.ms.back() / t.ms.back());
             t.memRatio.push_back(ours.mib.back() / t.mib.back());
             std::printf(" %.1f, %.1f | %.3f | %.2f | %.3f |", b.shown.mappedMs, t.ms.back(),
@@ -232,16 +247,17 @@ int Startup(const std::string& game, const std::vector<std::string>& references,
         std::printf(" **%.1f** | **%.3f** | **%.2f** | **%.3f** |", Median(t.ms),
                     Median(t.timeRatio), Median(t.mib), Median(t.memRatio));
     }
-    std::printf("\n\nCPU time of a whole run (median): %s %.0f ms", BaseName(game).c_str(),
-                Median(ours.cpu));
+    std::printf("\n\nprocessor time until the first full frame (median): %s %.1f ms",
+                BaseName(game).c_str(), Median(ours.cpu));
     for (std::size_t r = 0; r < references.size(); ++r) {
-        std::printf(", %s %.0f ms", BaseName(references[r]).c_str(), Median(theirs[r].cpu));
+        std::printf(", %s %.1f ms", BaseName(references[r]).c_str(), Median(theirs[r].cpu));
     }
     std::printf("\n");
     for (std::size_t r = 0; r < references.size(); ++r) {
-        std::printf("against %s (medians of the rounds' ratios): start-up %.3f, peak memory %.3f\n",
+        std::printf("against %s (medians of the rounds' ratios): start-up %.3f, processor time "
+                    "%.3f, peak memory %.3f\n",
                     BaseName(references[r]).c_str(), Median(theirs[r].timeRatio),
-                    Median(theirs[r].memRatio));
+                    Median(theirs[r].cpuRatio), Median(theirs[r].memRatio));
     }
     return 0;
 }
