@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The benchmark: builds the game, the reference window and the benchmarks optimised (in build/perf
-# unless a build folder is given), then measures on a private X server with a session bus:
-# start-up time and peak memory against the reference (at scale 1 and at QT_SCALE_FACTOR=2),
-# wake-ups while waiting, the area repainted per clock tick, click-to-screen latency over a whole
-# game, and the rules' micro-benchmarks.
-# Takes about two minutes once built; run it on a quiet machine. bench/README.md explains the figures.
+# The benchmark: builds the game, the two reference windows and the benchmarks optimised (in
+# build/perf unless a build folder is given), then measures on a private X server with a session
+# bus: start-up time, peak memory and instructions to the first full frame against the stock-widget
+# window and the bare window (at scale 1 and at QT_SCALE_FACTOR=2), wake-ups while waiting, the
+# area repainted per clock tick, click-to-screen latency over a whole game, and the rules'
+# micro-benchmarks.
+# Takes about three minutes once built; run it on a quiet machine. bench/README.md explains the
+# figures.
 # Usage: bench/run.sh [--quick] [BUILD_DIR]   (--quick: one short run of each, to see they work)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,17 +21,18 @@ build=${1:-build/perf}
 scripts/deps.sh test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVANE_BUILD_BENCH=ON \
     -DNORVANE_BUILD_TESTS=OFF -DNORVANE_WERROR=OFF -DNORVANE_SANITIZE=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target norvane norvane-reference norvane-bench \
-    norvane-logic-bench
+cmake --build "$build" -j "$(nproc)" --target norvane norvane-stock norvane-reference \
+    norvane-bench norvane-logic-bench
 
 game=$build/ui/norvane
+stock=$build/bench/norvane-stock
 reference=$build/bench/norvane-reference
 bench=$build/bench/norvane-bench
 if $quick; then
-    startup=(--pairs 1 --warmup 0) idle=(--seconds 1) respond=(--games 1 --cells 3 --mistakes 1)
+    startup=(--rounds 1 --warmup 0) idle=(--seconds 1) respond=(--games 1 --cells 3 --mistakes 1)
     logic=(--benchmark_min_time=0.01)
 else
-    startup=(--pairs 15 --warmup 2) idle=(--seconds 10) respond=() logic=()
+    startup=(--rounds 15 --warmup 2) idle=(--seconds 10) respond=() logic=()
 fi
 
 # Qt wants a private runtime folder; a desktop session has one.
@@ -51,11 +54,13 @@ run_x_2x() {
         2> >(grep -v '^dbus-daemon' >&2)
 }
 
-echo "== start-up and peak memory, game against the reference"
-run_x "$bench" startup "$game" "$reference" "${startup[@]}"
+echo "== start-up and peak memory, game against the stock-widget window and the bare window"
+run_x "$bench" startup "$game" "$stock" "$reference" "${startup[@]}"
+run_x "$bench" instructions "$game" "$stock" "$reference"
 echo
-echo "== start-up and peak memory at QT_SCALE_FACTOR=2, game against the reference at the same scale"
-run_x_2x "$bench" startup "$game" "$reference" "${startup[@]}"
+echo "== the same at QT_SCALE_FACTOR=2, all three at that scale"
+run_x_2x "$bench" startup "$game" "$stock" "$reference" "${startup[@]}"
+run_x_2x "$bench" instructions "$game" "$stock" "$reference"
 echo
 echo "== waiting: wake-ups per second and what the clock repaints"
 run_x "$bench" idle "$game" "$reference" "${idle[@]}"

@@ -19,7 +19,9 @@ test_packages=(
     openbox libxcb1-dev
     # A desktop without a Japanese font: a fontconfig that knows only DejaVu.
     fonts-dejavu-core
-    libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev dbus-daemon
+    # The benchmark: its X extensions, the rules' micro-benchmarks, and callgrind for the
+    # instructions of a start-up.
+    libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev dbus-daemon valgrind
     desktop-file-utils appstream dpkg-dev file lintian
     fonts-ipafont-gothic python3-fonttools
     # Qt's GTK 3 platform theme, under which the window must stay light with a dark GTK theme.

@@ -1,8 +1,8 @@
 // Build step: decodes the committed pictures once, on the build machine, and writes their pixels
 // as C++ arrays in the form decoding the PNG gives (32-bit RGB, or 32-bit ARGB for a picture with
 // transparent parts, such as the icon). The program then shows them straight from its read-only
-// data: nothing to decode at start-up, no image reader or format plugin to load, and no decoded
-// copy on the heap.
+// data, at every density: nothing to decode at run time, no image reader or format plugin to load,
+// and no decoded copy on the heap.
 //
 // Usage: norvane-bake-pictures OUTPUT.cpp NAME=PICTURE.png...
 #include <QFile>

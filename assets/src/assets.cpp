@@ -24,29 +24,36 @@ constexpr int MaxScale = 3; // the largest drawing is 3x
 constexpr qreal RatioTolerance = 1e-6;
 
 // The pixels were decoded from the PNG files when the program was built; see bake_pictures.cpp.
-const std::array<const baked::Picture*, SlotCount> Baked = {
-    &baked::kanji1_0, &baked::kanji1_1, &baked::kanji1_2, &baked::kanji1_3, &baked::kanji1_4,
-    &baked::kanji1_5, &baked::kanji1_6, &baked::kanji1_7, &baked::kanji1_8, &baked::kanji2_0,
-    &baked::kanji2_1, &baked::kanji2_2, &baked::kanji2_3, &baked::kanji2_4, &baked::kanji2_5,
-    &baked::kanji2_6, &baked::kanji2_7, &baked::kanji2_8, &baked::cover,
-};
+// [scale - 1][slot]: the kanji of bank 1, those of bank 2, then the cover.
+using Slots = std::array<const baked::Picture*, SlotCount>;
+const std::array<Slots, MaxScale> Baked = {{
+    {&baked::kanji1_0, &baked::kanji1_1, &baked::kanji1_2, &baked::kanji1_3, &baked::kanji1_4,
+     &baked::kanji1_5, &baked::kanji1_6, &baked::kanji1_7, &baked::kanji1_8, &baked::kanji2_0,
+     &baked::kanji2_1, &baked::kanji2_2, &baked::kanji2_3, &baked::kanji2_4, &baked::kanji2_5,
+     &baked::kanji2_6, &baked::kanji2_7, &baked::kanji2_8, &baked::cover},
+    {&baked::kanji1_0_2x, &baked::kanji1_1_2x, &baked::kanji1_2_2x, &baked::kanji1_3_2x,
+     &baked::kanji1_4_2x, &baked::kanji1_5_2x, &baked::kanji1_6_2x, &baked::kanji1_7_2x,
+     &baked::kanji1_8_2x, &baked::kanji2_0_2x, &baked::kanji2_1_2x, &baked::kanji2_2_2x,
+     &baked::kanji2_3_2x, &baked::kanji2_4_2x, &baked::kanji2_5_2x, &baked::kanji2_6_2x,
+     &baked::kanji2_7_2x, &baked::kanji2_8_2x, &baked::cover_2x},
+    {&baked::kanji1_0_3x, &baked::kanji1_1_3x, &baked::kanji1_2_3x, &baked::kanji1_3_3x,
+     &baked::kanji1_4_3x, &baked::kanji1_5_3x, &baked::kanji1_6_3x, &baked::kanji1_7_3x,
+     &baked::kanji1_8_3x, &baked::kanji2_0_3x, &baked::kanji2_1_3x, &baked::kanji2_2_3x,
+     &baked::kanji2_3_3x, &baked::kanji2_4_3x, &baked::kanji2_5_3x, &baked::kanji2_6_3x,
+     &baked::kanji2_7_3x, &baked::kanji2_8_3x, &baked::cover_3x},
+}};
 const std::array<const baked::Picture*, 6> BakedIcons = {
     &baked::icon16, &baked::icon24, &baked::icon32, &baked::icon48, &baked::icon64, &baked::icon128,
 };
 
-// Each picture is wrapped the first time someone asks for it and then kept for the life of the
+// Each drawing is wrapped the first time someone asks for it and then kept for the life of the
 // process, so every box that shows it shares one image. The image reads the program's own
-// read-only data in place: nothing is decoded or copied, and nothing draws into it.
-//
-// The larger drawings are decoded from their embedded PNG files the first time a high-density
-// screen asks for them, and kept likewise. A drawing reduced to a fractional ratio is kept for the
-// last ratio asked for: a window is on one screen at a time.
+// read-only data in place: nothing is decoded or copied, and nothing draws into it. A drawing
+// reduced to a fractional ratio is kept for the last ratio asked for: a window is on one screen
+// at a time.
 struct Cache {
-    std::array<std::once_flag, SlotCount> made;
-    std::array<QImage, SlotCount> images;
-
-    std::array<std::array<std::once_flag, SlotCount>, MaxScale - 1> largerMade; // [scale - 2]
-    std::array<std::array<QImage, SlotCount>, MaxScale - 1> larger;
+    std::array<std::array<std::once_flag, SlotCount>, MaxScale> made; // [scale - 1]
+    std::array<std::array<QImage, SlotCount>, MaxScale> images;
 
     std::mutex fittedLock;
     std::array<QImage, SlotCount> fitted;
@@ -58,33 +65,17 @@ Cache& TheCache() {
     return cache;
 }
 
-const QImage& Load(int slot) {
+// The drawing of a slot for `scale` (1 to 3), as 32-bit RGB with its device pixel ratio set.
+const QImage& Load(int slot, int scale) {
     Cache& cache = TheCache();
-    std::call_once(cache.made[slot], [&] {
-        const baked::Picture& p = *Baked[slot];
-        cache.images[slot] = QImage(reinterpret_cast<const uchar*>(p.pixels), p.width, p.height,
-                                    p.width * 4, QImage::Format_RGB32);
-    });
-    return cache.images[slot];
-}
-
-QString FileName(int slot, int scale) {
-    return slot == CoverSlot ? files::CoverFileName(scale)
-                             : files::KanjiFileName(slot / files::KanjiPerBank + 1,
-                                                    slot % files::KanjiPerBank, scale);
-}
-
-// The 2x or 3x drawing of a slot, as 32-bit RGB with its device pixel ratio set.
-const QImage& Larger(int slot, int scale) {
-    Cache& cache = TheCache();
-    std::call_once(cache.largerMade[scale - 2][slot], [&] {
-        const QResource file(QString::fromLatin1(files::ResourcePrefix) + FileName(slot, scale));
-        QImage image = QImage::fromData(file.uncompressedData(), "PNG");
-        image = std::move(image).convertToFormat(QImage::Format_RGB32);
+    std::call_once(cache.made[scale - 1][slot], [&] {
+        const baked::Picture& p = *Baked[scale - 1][slot];
+        QImage image(reinterpret_cast<const uchar*>(p.pixels), p.width, p.height, p.width * 4,
+                     QImage::Format_RGB32);
         image.setDevicePixelRatio(scale);
-        cache.larger[scale - 2][slot] = image;
+        cache.images[scale - 1][slot] = image;
     });
-    return cache.larger[scale - 2][slot];
+    return cache.images[scale - 1][slot];
 }
 
 // The slot of a stored picture, or -1.
@@ -103,12 +94,12 @@ QImage Drawing(Picture picture, qreal ratio) {
     if (slot < 0) {
         return {};
     }
-    const QImage& design = Load(slot);
+    const QImage& design = Load(slot, 1);
     if (std::abs(ratio - 1) <= RatioTolerance || ratio <= 0) {
         return design;
     }
     const int scale = std::clamp(static_cast<int>(std::ceil(ratio - RatioTolerance)), 1, MaxScale);
-    const QImage& drawing = scale == 1 ? design : Larger(slot, scale);
+    const QImage& drawing = Load(slot, scale);
     if (scale > 1 && std::abs(ratio - scale) <= RatioTolerance) {
         return drawing;
     }

@@ -14,7 +14,12 @@
 
 namespace norvane::bench {
 
-Child::Child(const std::string& path) {
+Child::Child(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const std::string& word : command) {
+        argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(nullptr);
     m_started = Clock::now();
     m_pid = fork();
     if (m_pid < 0) {
@@ -27,7 +32,7 @@ Child::Child(const std::string& path) {
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        execvp(argv[0], argv.data());
         _exit(127);
     }
 }
@@ -36,6 +41,12 @@ Child::~Child() {
     if (!m_reaped) {
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
+    }
+}
+
+void Child::Signal(int signal) const {
+    if (!m_reaped) {
+        kill(m_pid, signal);
     }
 }
 
@@ -70,8 +81,6 @@ Exit Child::Wait(std::chrono::milliseconds timeout) {
     result.exited = WIFEXITED(status);
     result.status = result.exited ? WEXITSTATUS(status) : -1;
     result.peakRssKiB = usage.ru_maxrss;
-    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-    result.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     return result;
 }
 
@@ -93,6 +102,21 @@ std::map<std::string, long> Child::WakeUps() const {
         }
     }
     return byThread;
+}
+
+double Child::CpuMs() const {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    double ns = 0;
+    for (const fs::directory_entry& task :
+         fs::directory_iterator("/proc/" + std::to_string(m_pid) + "/task", error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double onCpu = 0;
+        if (schedstat >> onCpu) {
+            ns += onCpu;
+        }
+    }
+    return ns / 1e6;
 }
 
 long Sum(const std::map<std::string, long>& byThread) {

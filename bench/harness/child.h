@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace norvane::bench {
 
@@ -14,13 +15,13 @@ struct Exit {
     bool exited = false; // ended by itself, not killed
     int status = 0;
     long peakRssKiB = 0; // ru_maxrss
-    double cpuMs = 0;    // user and system time of all its threads
 };
 
 class Child {
 public:
-    // Starts `path` on the X server (QT_QPA_PLATFORM=xcb whatever the caller's environment says).
-    explicit Child(const std::string& path);
+    // Starts `command` (the program and its arguments) on the X server (QT_QPA_PLATFORM=xcb
+    // whatever the caller's environment says).
+    explicit Child(const std::vector<std::string>& command);
     ~Child(); // kills the program if it is still running
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
@@ -28,6 +29,8 @@ public:
     pid_t Pid() const { return m_pid; }
     Clock::time_point Started() const { return m_started; }
     bool Running();
+    // Sends `signal` to the program.
+    void Signal(int signal) const;
 
     // Waits for the end until `timeout`, then kills the program.
     Exit Wait(std::chrono::milliseconds timeout);
@@ -35,6 +38,9 @@ public:
     // Voluntary context switches (a thread went to sleep and was woken again) of every thread,
     // by thread name.
     std::map<std::string, long> WakeUps() const;
+    // Time the program's threads have spent on a processor so far, in milliseconds
+    // (/proc/PID/task/*/schedstat: exact to the nanosecond, whatever the load).
+    double CpuMs() const;
 
 private:
     pid_t m_pid = -1;

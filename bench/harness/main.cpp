@@ -1,14 +1,16 @@
-// norvane-bench: measures the game against the bare reference window from outside both programs,
-// on the X server they draw on (run it under Xvfb; bench/run.sh does).
+// norvane-bench: measures the game against reference windows from outside the programs, on the X
+// server they draw on (run it under Xvfb; bench/run.sh does).
 //
-//   norvane-bench startup GAME REFERENCE [--pairs N] [--warmup N]
+//   norvane-bench startup GAME REFERENCE... [--rounds N] [--warmup N]
+//   norvane-bench instructions GAME REFERENCE...
 //   norvane-bench idle GAME REFERENCE [--seconds S]
 //   norvane-bench respond GAME [--games N] [--mistakes N] [--cells N]
 //
 // Start-up is the wall time from just before fork() until the program's top-level window is mapped
 // and every one of its pixels has been drawn once (DAMAGE reports each rectangle drawn), and the
 // peak resident memory the kernel reports when the program has ended, after it was closed the
-// way a window manager closes a window.
+// way a window manager closes a window. Instructions are those callgrind counts until that first
+// full frame.
 #include "child.h"
 #include "form_design.h"
 #include "norvane/problems.h"
@@ -16,15 +18,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -84,12 +89,16 @@ struct Shown {
     std::uint32_t window = 0;
     double mappedMs = 0;  // from the start of the process
     double paintedMs = 0; // every pixel drawn once
+    double cpuMs = 0;     // processor time of the program until then
 };
 
 // Waits until `child` has mapped its window and drawn every pixel of it.
 Shown WaitUntilShown(XDisplay& x, Child& child, milliseconds timeout = milliseconds(20000)) {
     const Clock::time_point deadline = Clock::now() + timeout;
     std::map<std::uint32_t, Coverage> drawn;
+    // Only windows created since the start count: the X server hands a new program the window
+    // numbers of one that has ended, and drawing reported for that one may still be on its way.
+    std::set<std::uint32_t> created;
     Shown shown;
     for (;;) {
         const std::optional<WindowEvent> e = x.Next(Clock::now() + milliseconds(50));
@@ -102,9 +111,15 @@ Shown WaitUntilShown(XDisplay& x, Child& child, milliseconds timeout = milliseco
             }
             continue;
         }
-        if (e->kind == WindowEvent::Kind::Damaged) {
-            drawn.try_emplace(e->window, e->geometry).first->second.Add(e->area);
-        } else if (e->kind == WindowEvent::Kind::Mapped && shown.window == 0) {
+        if (e->kind == WindowEvent::Kind::Created) {
+            created.insert(e->window);
+            drawn.erase(e->window);
+        } else if (e->kind == WindowEvent::Kind::Damaged) {
+            if (created.count(e->window) != 0) {
+                drawn.try_emplace(e->window, e->geometry).first->second.Add(e->area);
+            }
+        } else if (e->kind == WindowEvent::Kind::Mapped && shown.window == 0 &&
+                   created.count(e->window) != 0) {
             shown.window = e->window;
             shown.mappedMs = Ms(e->at - child.Started()).count();
         }
@@ -112,6 +127,7 @@ Shown WaitUntilShown(XDisplay& x, Child& child, milliseconds timeout = milliseco
             const auto it = drawn.find(shown.window);
             if (it != drawn.end() && it->second.Complete()) {
                 shown.paintedMs = Ms(e->at - child.Started()).count();
+                shown.cpuMs = child.CpuMs();
                 break;
             }
         }
@@ -151,7 +167,7 @@ struct Run {
 };
 
 Run StartOnce(XDisplay& x, const std::string& program) {
-    Child child(program);
+    Child child({program});
     Run run;
     run.shown = WaitUntilShown(x, child);
     // A moment for whatever the program does right after its first frame, so that the peak
@@ -162,39 +178,133 @@ Run StartOnce(XDisplay& x, const std::string& program) {
     return run;
 }
 
-int Startup(const std::string& game, const std::string& reference, int pairs, int warmup) {
+std::string BaseName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The game and each reference in turn, round after round, so that all meet the same load; the
+// ratios are the game's to each reference in the same round. Programs given twice (the same path)
+// are not supported: give a copy another name.
+int Startup(const std::string& game, const std::vector<std::string>& references, int rounds,
+            int warmup) {
     XDisplay x;
     for (int k = 0; k < warmup; ++k) {
         StartOnce(x, game);
-        StartOnce(x, reference);
+        for (const std::string& reference : references) {
+            StartOnce(x, reference);
+        }
     }
-    std::printf("| pair | game mapped, shown ms | reference mapped, shown ms | ratio | "
-                "game peak MiB | reference peak MiB | ratio |\n");
-    std::printf("|---:|---:|---:|---:|---:|---:|---:|\n");
-    std::vector<double> gameMs, refMs, timeRatio, gameMiB, refMiB, memRatio, gameCpu, refCpu;
-    for (int k = 1; k <= pairs; ++k) {
-        const Run a = StartOnce(x, game);
-        const Run b = StartOnce(x, reference);
-        gameMs.push_back(a.shown.paintedMs);
-        refMs.push_back(b.shown.paintedMs);
-        timeRatio.push_back(a.shown.paintedMs / b.shown.paintedMs);
-        gameMiB.push_back(static_cast<double>(a.exit.peakRssKiB) / 1024);
-        refMiB.push_back(static_cast<double>(b.exit.peakRssKiB) / 1024);
-        memRatio.push_back(gameMiB.back() / refMiB.back());
-        gameCpu.push_back(a.exit.cpuMs);
-        refCpu.push_back(b.exit.cpuMs);
-        std::printf("| %d | %.1f, %.1f | %.1f, %.1f | %.3f | %.2f | %.2f | %.3f |\n", k,
-                    a.shown.mappedMs, gameMs.back(), b.shown.mappedMs, refMs.back(),
-                    timeRatio.back(), gameMiB.back(), refMiB.back(), memRatio.back());
+    std::printf("| round | %s mapped, shown ms | MiB |", BaseName(game).c_str());
+    for (const std::string& reference : references) {
+        std::printf(" %s mapped, shown ms | time ratio | MiB | memory ratio |",
+                    BaseName(reference).c_str());
     }
-    std::printf("| **median** | **%.1f** | **%.1f** | **%.3f** | **%.2f** | **%.2f** | "
-                "**%.3f** |\n",
-                Median(gameMs), Median(refMs), Median(timeRatio), Median(gameMiB), Median(refMiB),
-                Median(memRatio));
-    std::printf("\nCPU time of a whole run (median): game %.0f ms, reference %.0f ms\n",
-                Median(gameCpu), Median(refCpu));
-    std::printf("start-up ratio (median of pairs): %.3f   goal <= 1.10\n", Median(timeRatio));
-    std::printf("peak-memory ratio (median of pairs): %.3f   goal <= 1.10\n", Median(memRatio));
+    std::printf("\n|---:|---:|---:|");
+    for (std::size_t r = 0; r < references.size(); ++r) {
+        std::printf("---:|---:|---:|---:|");
+    }
+    std::printf("\n");
+    struct Series {
+        std::vector<double> ms, mib, cpu, timeRatio, memRatio, cpuRatio;
+    };
+    Series ours;
+    std::vector<Series> theirs(references.size());
+    for (int k = 1; k <= rounds; ++k) {
+        // The program started first in a round comes out slower: every other round runs in the
+        // opposite order, so that each program takes each place equally often.
+        std::vector<std::string> order = {game};
+        order.insert(order.end(), references.begin(), references.end());
+        if (k % 2 == 0) {
+            std::reverse(order.begin(), order.end());
+        }
+        std::map<std::string, Run> runs;
+        for (const std::string& program : order) {
+            runs[program] = StartOnce(x, program);
+        }
+        const Run& a = runs[game];
+        ours.ms.push_back(a.shown.paintedMs);
+        ours.mib.push_back(static_cast<double>(a.exit.peakRssKiB) / 1024);
+        ours.cpu.push_back(a.shown.cpuMs);
+        std::printf("| %d | %.1f, %.1f | %.2f |", k, a.shown.mappedMs, ours.ms.back(),
+                    ours.mib.back());
+        for (std::size_t r = 0; r < references.size(); ++r) {
+            const Run& b = runs[references[r]];
+            Series& t = theirs[r];
+            t.ms.push_back(b.shown.paintedMs);
+            t.mib.push_back(static_cast<double>(b.exit.peakRssKiB) / 1024);
+            t.cpu.push_back(b.shown.cpuMs);
+            t.cpuRatio.push_back(ours.cpu.back() / t.cpu.back());
+            t.timeRatio.push_back(ours.ms.back() / t.ms.back());
+            t.memRatio.push_back(ours.mib.back() / t.mib.back());
+            std::printf(" %.1f, %.1f | %.3f | %.2f | %.3f |", b.shown.mappedMs, t.ms.back(),
+                        t.timeRatio.back(), t.mib.back(), t.memRatio.back());
+        }
+        std::printf("\n");
+    }
+    std::printf("| **median** | **%.1f** | **%.2f** |", Median(ours.ms), Median(ours.mib));
+    for (const Series& t : theirs) {
+        std::printf(" **%.1f** | **%.3f** | **%.2f** | **%.3f** |", Median(t.ms),
+                    Median(t.timeRatio), Median(t.mib), Median(t.memRatio));
+    }
+    std::printf("\n\nprocessor time until the first full frame (median): %s %.1f ms",
+                BaseName(game).c_str(), Median(ours.cpu));
+    for (std::size_t r = 0; r < references.size(); ++r) {
+        std::printf(", %s %.1f ms", BaseName(references[r]).c_str(), Median(theirs[r].cpu));
+    }
+    std::printf("\n");
+    for (std::size_t r = 0; r < references.size(); ++r) {
+        std::printf("against %s (medians of the rounds' ratios): start-up %.3f, processor time "
+                    "%.3f, peak memory %.3f\n",
+                    BaseName(references[r]).c_str(), Median(theirs[r].timeRatio),
+                    Median(theirs[r].cpuRatio), Median(theirs[r].memRatio));
+    }
+    return 0;
+}
+
+// The instructions a program runs from its start until its window is shown whole, counted by
+// callgrind: exact whatever the load. The program is interrupted as soon as its first full frame
+// is seen, and callgrind writes its count as it ends.
+double InstructionsToFirstFrame(XDisplay& x, const std::string& program) {
+    char folder[] = "/tmp/norvane-bench-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        throw std::runtime_error("no temporary folder");
+    }
+    const std::string out = std::string(folder) + "/callgrind.out";
+    double total = NAN;
+    {
+        Child child({"valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, program});
+        WaitUntilShown(x, child, milliseconds(300000));
+        child.Signal(SIGINT);
+        child.Wait(milliseconds(60000));
+        Collect(x, milliseconds(100)); // the X server settles before the next start
+        std::ifstream counts(out);
+        for (std::string line; std::getline(counts, line);) {
+            if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0) {
+                total = std::stod(line.substr(line.find(':') + 1));
+                break;
+            }
+        }
+    }
+    std::remove(out.c_str());
+    rmdir(folder);
+    if (std::isnan(total)) {
+        throw std::runtime_error("callgrind wrote no count for " + program);
+    }
+    return total;
+}
+
+int Instructions(const std::string& game, const std::vector<std::string>& references) {
+    XDisplay x;
+    const double ours = InstructionsToFirstFrame(x, game);
+    std::printf("instructions to the first full frame: %s %.1f M", BaseName(game).c_str(),
+                ours / 1e6);
+    for (const std::string& reference : references) {
+        const double theirs = InstructionsToFirstFrame(x, reference);
+        std::printf(", %s %.1f M (ratio %.3f)", BaseName(reference).c_str(), theirs / 1e6,
+                    ours / theirs);
+    }
+    std::printf("\n");
     return 0;
 }
 
@@ -249,7 +359,7 @@ int Idle(const std::string& game, const std::string& reference, double seconds) 
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     const milliseconds settle(1000);
     {
-        Child child(reference);
+        Child child({reference});
         const Shown shown = WaitUntilShown(x, child);
         Collect(x, settle);
         const auto before = child.WakeUps();
@@ -259,7 +369,7 @@ int Idle(const std::string& game, const std::string& reference, double seconds) 
         CloseAndWait(x, child, shown.window);
     }
 
-    Child child(game);
+    Child child({game});
     const Shown shown = WaitUntilShown(x, child);
     Collect(x, settle);
     auto before = child.WakeUps();
@@ -355,7 +465,7 @@ struct GameLatencies {
 // One game of problem 1 in a fresh process: the tile, then the cell, for every empty cell in
 // reading order, with `mistakes` clicks on given cells spread over it.
 GameLatencies PlayGame(XDisplay& x, const std::string& game, int mistakes, int cellLimit) {
-    Child child(game);
+    Child child({game});
     const Shown shown = WaitUntilShown(x, child);
     const Rect window = x.Geometry(shown.window);
     const Rect text3 = DesignRect("Text3");
@@ -447,7 +557,8 @@ int Respond(const std::string& game, int games, int mistakes, int cellLimit) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: norvane-bench startup GAME REFERENCE [--pairs N] [--warmup N]\n"
+                 "usage: norvane-bench startup GAME REFERENCE... [--rounds N] [--warmup N]\n"
+                 "       norvane-bench instructions GAME REFERENCE...\n"
                  "       norvane-bench idle GAME REFERENCE [--seconds S]\n"
                  "       norvane-bench respond GAME [--games N] [--mistakes N] [--cells N]\n");
     return 2;
@@ -459,8 +570,8 @@ int Usage() {
 int main(int argc, char* argv[]) {
     using namespace norvane::bench;
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::map<std::string, double> options = {{"--pairs", 9}, {"--warmup", 1},   {"--seconds", 10},
-                                             {"--games", 3}, {"--mistakes", 3}, {"--cells", -1}};
+    std::map<std::string, double> options = {{"--rounds", 9}, {"--warmup", 1},   {"--seconds", 10},
+                                             {"--games", 3},  {"--mistakes", 3}, {"--cells", -1}};
     std::vector<std::string> positional;
     for (std::size_t k = 0; k < args.size(); ++k) {
         if (options.count(args[k]) != 0 && k + 1 < args.size()) {
@@ -474,9 +585,13 @@ int main(int argc, char* argv[]) {
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     try {
-        if (positional.size() == 3 && positional[0] == "startup") {
-            return Startup(positional[1], positional[2], static_cast<int>(options["--pairs"]),
+        if (positional.size() >= 3 && positional[0] == "startup") {
+            return Startup(positional[1], {positional.begin() + 2, positional.end()},
+                           static_cast<int>(options["--rounds"]),
                            static_cast<int>(options["--warmup"]));
+        }
+        if (positional.size() >= 3 && positional[0] == "instructions") {
+            return Instructions(positional[1], {positional.begin() + 2, positional.end()});
         }
         if (positional.size() == 3 && positional[0] == "idle") {
             return Idle(positional[1], positional[2], options["--seconds"]);

@@ -7,7 +7,6 @@
 #include "picture_check.h"
 
 #include <QBuffer>
-#include <QDirIterator>
 #include <QFile>
 #include <QIcon>
 #include <QImageWriter>
@@ -32,12 +31,7 @@ QByteArray ReadAll(const QString& path) {
     return file.readAll();
 }
 
-// The larger drawings as the program carries them.
-QByteArray EmbeddedFile(const QString& name) {
-    return ReadAll(QString::fromLatin1(files::ResourcePrefix) + name);
-}
-
-// Every drawing as committed; the program carries the design's drawings as pixels only.
+// Every drawing as committed; the program carries their pixels only.
 QByteArray CommittedFile(const QString& name) {
     return ReadAll(QStringLiteral(NORVANE_PICTURE_DIR "/") + name);
 }
@@ -91,28 +85,6 @@ class AssetsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // The larger drawings are there as PNG files; the design's drawings are not, the program
-    // has their pixels.
-    void embedsExactlyTheLargerDrawings() {
-        QStringList expected;
-        for (const int scale : {2, 3}) {
-            expected << files::CoverFileName(scale);
-            for (int bank = 1; bank <= files::BankCount; ++bank) {
-                for (int index = 0; index < files::KanjiPerBank; ++index) {
-                    expected << files::KanjiFileName(bank, index, scale);
-                }
-            }
-        }
-        QStringList found;
-        QDirIterator it(QString::fromLatin1(files::ResourcePrefix));
-        while (it.hasNext()) {
-            found << it.nextFileInfo().fileName();
-        }
-        expected.sort();
-        found.sort();
-        QCOMPARE(found, expected);
-    }
-
     // The window's icon is the committed icon drawing at each size a taskbar or window switcher
     // shows, pixel for pixel (both compared as Qt keeps a pixmap, with premultiplied alpha).
     void windowIcon_data() {
@@ -167,14 +139,11 @@ private slots:
         const QImage image = Kanji(bank, index, scale);
         QCOMPARE(check::KanjiImageFaults(image, scale), QStringList());
         QCOMPARE(image, Decoded(png, scale)); // pixels and device pixel ratio
-        if (scale == 1) {
-            // Decoded once: every call hands out the same image.
-            QCOMPARE(image.cacheKey(), base.cacheKey());
-            QCOMPARE(base.constBits(), Kanji(bank, index).constBits());
-        } else {
-            QCOMPARE(EmbeddedFile(files::KanjiFileName(bank, index, scale)), png);
+        // Wrapped once: every call hands out the same image, on the same pixels.
+        QCOMPARE(Kanji(bank, index, scale).cacheKey(), image.cacheKey());
+        QCOMPARE(Kanji(bank, index, scale).constBits(), image.constBits());
+        if (scale > 1) {
             QCOMPARE(check::ScaledDrawingFaults(base, image, scale), QStringList());
-            QCOMPARE(Kanji(bank, index, scale).cacheKey(), image.cacheKey());
         }
     }
 
@@ -215,8 +184,8 @@ private slots:
         QCOMPARE(assets::Drawing(Picture::Cover).cacheKey(), base.cacheKey());
         const QImage image = assets::Drawing(Picture::Cover, scale);
         QCOMPARE(image, Decoded(png, scale));
+        QCOMPARE(assets::Drawing(Picture::Cover, scale).cacheKey(), image.cacheKey());
         if (scale > 1) {
-            QCOMPARE(EmbeddedFile(files::CoverFileName(scale)), png);
             QCOMPARE(check::ScaledDrawingFaults(base, image, scale), QStringList());
         }
     }

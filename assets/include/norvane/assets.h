@@ -13,17 +13,15 @@ namespace norvane::assets {
 
 // The drawing of the stored picture `picture` (a kanji of either bank, or the cover of Picture4,
 // 146 x 211) for a screen with `ratio` device pixels to the pixel:
-// - ratio 1: the design's drawing, 32-bit RGB, one image for the life of the process
-//   that reads the program's read-only data in place;
-// - ratio 2 or 3: the drawing made for that density, pixel for pixel;
+// - ratio 1, 2 or 3: the drawing made for that density, pixel for pixel, 32-bit RGB, one image for
+//   the life of the process that reads the program's read-only data in place;
 // - any other ratio: the next larger drawing (below 1, the design's) reduced smoothly to `ratio`
 //   times the design's size
 //   (above 3, the 3x drawing enlarged).
 // The result carries `ratio` as its device pixel ratio, so it covers the same logical area as the
-// design's drawing. The larger drawings are decoded from their PNG files on first use and kept for
-// the life of the process; a reduced drawing is kept for the last ratio asked for. Nothing is
-// decoded while only ratio 1 is asked for. The empty picture, or a value that names no stored
-// picture, gives the null image.
+// design's drawing. Nothing is decoded at run time: the drawings were decoded when the program was
+// built. A reduced drawing is kept for the last ratio asked for. The empty picture, or a value
+// that names no stored picture, gives the null image.
 QImage Drawing(Picture picture, qreal ratio = 1);
 
 // The TrueType data of the face that stands in for "ＭＳ Ｐゴシック": the glyphs of every text

@@ -11,10 +11,6 @@ namespace norvane::picture_files {
 inline constexpr int BankCount = 2;    // bank 1 = problem 1, bank 2 = problem 2
 inline constexpr int KanjiPerBank = 9; // one picture per palette tile
 
-// The drawings for screens with two and three device pixels to the pixel are embedded as PNG files
-// under this prefix; the design's drawings are compiled in as pixels (see assets/bake).
-inline constexpr char ResourcePrefix[] = ":/norvane/pictures/";
-
 // The kanji each picture shows, in palette order: the generator draws these, and a screen reader
 // names the pictures by them.
 inline constexpr std::array<std::u32string_view, BankCount> BankKanji = {
