@@ -2,7 +2,10 @@
 add_executable(beep_queue_test ${CMAKE_CURRENT_LIST_DIR}/beep_queue_test.cpp)
 target_link_libraries(beep_queue_test PRIVATE norvane_beep_queue norvane_warnings GTest::gtest_main)
 set_target_properties(beep_queue_test PROPERTIES AUTOMOC OFF)
-gtest_discover_tests(beep_queue_test TEST_PREFIX sound. DISCOVERY_TIMEOUT 60)
+# Each case takes a second at most: a queue that never closes fails here, not after ctest's
+# default of 25 minutes.
+gtest_discover_tests(beep_queue_test TEST_PREFIX sound. DISCOVERY_TIMEOUT 60
+                     PROPERTIES TIMEOUT 30)
 
 # The beep against a real sound server: each test starts a private PulseAudio daemon, or PipeWire
 # with WirePlumber and pipewire-pulse, with a null sink, plays the real window offscreen and
