@@ -7,6 +7,14 @@ set_target_properties(beep_queue_test PROPERTIES AUTOMOC OFF)
 gtest_discover_tests(beep_queue_test TEST_PREFIX sound. DISCOVERY_TIMEOUT 60
                      PROPERTIES TIMEOUT 30)
 
+# The desktop bell against a stand-in for libcanberra: a sound server that goes away and comes
+# back, with no server.
+add_executable(desktop_bell_test ${CMAKE_CURRENT_LIST_DIR}/desktop_bell_test.cpp)
+target_link_libraries(desktop_bell_test PRIVATE norvane_ui norvane_warnings GTest::gtest_main)
+set_target_properties(desktop_bell_test PROPERTIES AUTOMOC OFF)
+gtest_discover_tests(desktop_bell_test TEST_PREFIX sound. DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                     PROPERTIES TIMEOUT 30)
+
 # The beep against a real sound server: each test starts a private PulseAudio daemon, or PipeWire
 # with WirePlumber and pipewire-pulse, with a null sink, plays the real window offscreen and
 # records what reaches the sink.
