@@ -48,7 +48,10 @@ if(NORVANE_PULSEAUDIO AND NORVANE_PACTL AND NORVANE_PAREC)
         message(WARNING "pipewire, wireplumber, pipewire-pulse, pw-mon or dbus-daemon missing: the sound test skips "
                         "its PipeWire cases")
     endif()
-    target_link_libraries(sound_test PRIVATE norvane_ui Qt6::Test norvane_warnings)
+    # The window tests' fixture, with the real beeper.
+    target_include_directories(sound_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../ui)
+    target_link_libraries(sound_test PRIVATE norvane_ui norvane_invariants Qt6::Test
+                                             Qt6::GuiPrivate norvane_warnings)
     add_test(NAME sound.sound_test COMMAND sound_test)
     set_tests_properties(sound.sound_test PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8"

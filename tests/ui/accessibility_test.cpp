@@ -2,7 +2,6 @@
 // update handler in place of the platform's bridge (on Linux, AT-SPI), while keys play the game.
 // What the real reader speaks of them is tested by tests/reader/orca_test.sh.
 #include "accessible_names.h"
-#include "norvane/problems.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
@@ -54,14 +53,6 @@ void Listen(QAccessibleEvent* event) {
 
 QAccessibleInterface* Accessible(const QWidget* widget) {
     return QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget));
-}
-
-int FirstEmptyCell() {
-    int cell = 0;
-    while (Problems[0].givens[cell] != 0) {
-        ++cell;
-    }
-    return cell;
 }
 
 // Every text the accessibility tree below `iface` holds: names, descriptions and values.
@@ -191,7 +182,7 @@ private slots:
         const int cell = FirstEmptyCell();
         PictureBox* box = w->Box("Picture1", cell);
         box->setFocus(Qt::OtherFocusReason);
-        const int tile = Problems[0].solution[cell] - 1;
+        const int tile = SolutionTile(cell);
         heard.clear();
         Key(Qt::Key_1 + tile);
         Key(Qt::Key_Return);
@@ -281,9 +272,9 @@ private slots:
 
         SetUpFromTheKeyboard();
         for (int cell = 0; cell < CellCount; ++cell) {
-            if (Problems[0].givens[cell] == 0) {
+            if (!IsGiven(cell)) {
                 w->Box("Picture1", cell)->setFocus(Qt::OtherFocusReason);
-                Key(Qt::Key_0 + Problems[0].solution[cell]);
+                Key(Qt::Key_1 + SolutionTile(cell));
                 heard.clear();
                 Key(Qt::Key_Return);
             }
@@ -301,13 +292,13 @@ private slots:
             return QStringLiteral("%1行目 %2列目：%3")
                 .arg(cell / 9 + 1)
                 .arg(cell % 9 + 1)
-                .arg(KanjiOf(Bank1Picture(Problems[0].solution[cell] - 1)));
+                .arg(KanjiOf(Bank1Picture(SolutionTile(cell))));
         };
         QStringList texts;
         CollectTexts(Accessible(w->window.get()), texts);
         QVERIFY(texts.size() > 400);
         for (int cell = 0; cell < CellCount; ++cell) {
-            if (Problems[0].givens[cell] == 0) {
+            if (!IsGiven(cell)) {
                 for (const QString& text : texts) {
                     QVERIFY2(!text.contains(answerOf(cell)), qPrintable(text));
                 }

@@ -1,6 +1,5 @@
 // Playing from the keyboard: real key events through the window to the focused box, the focus
 // moves, the routing shared with the mouse, and the focus ring as the player sees it.
-#include "norvane/problems.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -14,14 +13,6 @@ namespace {
 const QString SetUpMessage = QStringLiteral("お手つきは１０回までです。");
 const QString FailureMessage = QStringLiteral("お手つきを１０回したのでやり直しです。");
 
-// The first cell of problem 1 that starts empty, or given.
-int FirstCell(bool given) {
-    int cell = 0;
-    while (IsGiven(cell) != given) {
-        ++cell;
-    }
-    return cell;
-}
 int DigitKey(int tile) {
     return Qt::Key_1 + tile;
 }
@@ -243,8 +234,8 @@ private slots:
         QTest::addColumn<int>("cell");
         QTest::addColumn<int>("tile"); // -1: no tile chosen
         QTest::addColumn<int>("key");
-        const int empty = FirstCell(false);
-        const int given = FirstCell(true);
+        const int empty = FirstEmptyCell();
+        const int given = FirstGivenCell();
         const int wrong = (SolutionTile(empty) + 1) % 9;
         QTest::newRow("wrong kanji, Enter") << empty << wrong << int(Qt::Key_Return);
         QTest::newRow("wrong kanji, Space") << empty << wrong << int(Qt::Key_Space);
@@ -284,7 +275,7 @@ private slots:
         QFETCH(int, repeats);
         const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
         SetUp();
-        const int empty = FirstCell(false);
+        const int empty = FirstEmptyCell();
         FocusOn("Picture1", empty);
         Key(DigitKey((SolutionTile(empty) + 1) % 9)); // a wrong kanji
         Hold(key, modifiers, Repeats(repeats), 12);
@@ -311,7 +302,7 @@ private slots:
         const int tile = key - Qt::Key_1;
         const int clicked = (tile + 4) % 9;
         SetUp();
-        FocusOn("Picture1", FirstCell(false));
+        FocusOn("Picture1", FirstEmptyCell());
         w->KeyEvent(QEvent::KeyPress, key, modifiers);
         QCOMPARE(State().SelectedIndex, tile);
         w->Click("Picture2", clicked); // the key's repeats now go to that tile
@@ -357,7 +348,7 @@ private slots:
     void releaseElsewhereForgetsTheKey() {
         QFETCH(bool, otherWindow);
         SetUp();
-        const int empty = FirstCell(false);
+        const int empty = FirstEmptyCell();
         FocusOn("Picture1", empty);
         Key(DigitKey((SolutionTile(empty) + 1) % 9));
         w->KeyEvent(QEvent::KeyPress, Qt::Key_Space);
@@ -383,7 +374,7 @@ private slots:
     // Ten presses of Enter, one after the other, end the attempt.
     void tenMistakesByKey() {
         SetUp();
-        FocusOn("Picture1", FirstCell(true));
+        FocusOn("Picture1", FirstGivenCell());
         for (int k = 0; k < 10; ++k) {
             Key(Qt::Key_Return);
         }
@@ -496,8 +487,8 @@ private slots:
         QTest::addColumn<bool>("setUp");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("index");
-        const int empty = FirstCell(false);
-        const int given = FirstCell(true);
+        const int empty = FirstEmptyCell();
+        const int given = FirstGivenCell();
         QTest::newRow("grey empty cell") << true << QStringLiteral("Picture1") << empty;
         QTest::newRow("kanji cell") << true << QStringLiteral("Picture1") << given;
         QTest::newRow("kanji tile") << true << QStringLiteral("Picture2") << 4;
