@@ -285,6 +285,38 @@ private slots:
         QCOMPARE(State().MistakeCount, 2);
     }
 
+    // A digit tapped while Space or Enter is held and repeating chooses its tile, and the held key
+    // stays held through the rest of its repeats: still one mistake. A key's release leaves every
+    // other key as it was.
+    void heldActivationOutlastsATappedDigit_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<int>("repeats");
+        AddRepeatStyles("Space", Qt::Key_Space, false);
+        AddRepeatStyles("Return", Qt::Key_Return, false);
+    }
+    void heldActivationOutlastsATappedDigit() {
+        QFETCH(int, key);
+        QFETCH(bool, keypad);
+        QFETCH(int, repeats);
+        const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+        SetUp();
+        const int empty = FirstEmptyCell();
+        const int wrong = (SolutionTile(empty) + 1) % 9;
+        const int alsoWrong = (SolutionTile(empty) + 2) % 9;
+        FocusOn("Picture1", empty);
+        Key(DigitKey(wrong));
+        w->KeyEvent(QEvent::KeyPress, key, modifiers);
+        QCOMPARE(State().MistakeCount, 1);
+        Repeat(key, modifiers, Repeats(repeats), 4);
+        Key(DigitKey(alsoWrong));
+        QCOMPARE(State().SelectedIndex, alsoWrong);
+        Repeat(key, modifiers, Repeats(repeats), 4);
+        w->KeyEvent(QEvent::KeyRelease, key, modifiers);
+        QCOMPARE(State().MistakeCount, 1);
+        QCOMPARE(Beeps(), std::vector<Beep>{Beep::Mistake});
+    }
+
     // A held digit chooses its tile once: a tile the player clicks while the digit is still held
     // stays chosen through the digit's repeats. After the release the digit chooses again.
     void heldDigitChoosesOnce_data() {
