@@ -101,16 +101,17 @@ QByteArray Run(const QString& program, const QStringList& arguments, int* status
 // and its PulseAudio server. The game reaches either through the same socket.
 enum class ServerKind { PulseAudio, PipeWire };
 
-// Whether the build found the programs of a kind; the reason it is left out when not.
-const char* Missing(ServerKind kind) {
+// The servers the build found the programs of, each with its name for the test's rows.
+std::vector<std::pair<ServerKind, const char*>> Servers() {
+    std::vector<std::pair<ServerKind, const char*>> servers = {
+        {ServerKind::PulseAudio, "pulseaudio"}};
 #ifdef NORVANE_PIPEWIRE
-    (void)kind;
-    return nullptr;
+    servers.emplace_back(ServerKind::PipeWire, "pipewire");
 #else
-    return kind == ServerKind::PipeWire ? "pipewire, wireplumber, pipewire-pulse or dbus-daemon "
-                                          "was not found when the test was built"
-                                        : nullptr;
+    qInfo("PipeWire's cases are left out: pipewire, wireplumber, pipewire-pulse or dbus-daemon was "
+          "not found when the test was built");
 #endif
+    return servers;
 }
 
 // A sound server of the test's own, told apart from any other by its process ids. Its processes
@@ -562,8 +563,7 @@ private:
     static void ServersAndBackends() {
         QTest::addColumn<ServerKind>("kind");
         QTest::addColumn<QByteArray>("driver");
-        for (const auto& [kind, server] : {std::pair(ServerKind::PulseAudio, "pulseaudio"),
-                                           std::pair(ServerKind::PipeWire, "pipewire")}) {
+        for (const auto& [kind, server] : Servers()) {
             for (const char* driver : {"pulse", "alsa"}) {
                 QTest::addRow("%s, %s", server, driver) << kind << QByteArray(driver);
             }
@@ -576,9 +576,6 @@ private slots:
     void aMistakeIsOneBeep() {
         QFETCH(ServerKind, kind);
         QFETCH(QByteArray, driver);
-        if (const char* missing = Missing(kind)) {
-            QSKIP(missing);
-        }
         PrivateServer server(kind);
         Game game(driver);
         game.SetUp();
@@ -599,9 +596,6 @@ private slots:
     void theSoundCarriesTheGamesNames() {
         QFETCH(ServerKind, kind);
         QFETCH(QByteArray, driver);
-        if (const char* missing = Missing(kind)) {
-            QSKIP(missing);
-        }
         PrivateServer server(kind);
         const QStringList filesBefore = FilesUnder(In("home"));
         Game game(driver);
@@ -634,9 +628,6 @@ private slots:
     void aDoubleMistakeIsTwoBeeps() {
         QFETCH(ServerKind, kind);
         QFETCH(QByteArray, driver);
-        if (const char* missing = Missing(kind)) {
-            QSKIP(missing);
-        }
         PrivateServer server(kind);
         Game game(driver);
         game.SetUp();
@@ -685,9 +676,6 @@ private slots:
     void aStoppedServerStopsNothing() {
         QFETCH(ServerKind, kind);
         QFETCH(QByteArray, driver);
-        if (const char* missing = Missing(kind)) {
-            QSKIP(missing);
-        }
         PrivateServer server(kind);
         Game game(driver);
         game.SetUp();
@@ -728,8 +716,7 @@ private slots:
         QTest::addColumn<ServerKind>("kind");
         QTest::addColumn<QByteArray>("driver");
         QTest::addColumn<bool>("beepWhileDown");
-        for (const auto& [kind, server] : {std::pair(ServerKind::PulseAudio, "pulseaudio"),
-                                           std::pair(ServerKind::PipeWire, "pipewire")}) {
+        for (const auto& [kind, server] : Servers()) {
             for (const char* driver : {"pulse", "alsa"}) {
                 QTest::addRow("%s, %s, restarted while idle", server, driver)
                     << kind << QByteArray(driver) << false;
@@ -746,9 +733,6 @@ private slots:
     void aRestartedServerIsHeardAgain() {
         QFETCH(ServerKind, kind);
         QFETCH(QByteArray, driver);
-        if (const char* missing = Missing(kind)) {
-            QSKIP(missing);
-        }
         QFETCH(bool, beepWhileDown);
         PrivateServer server(kind);
         Game game(driver);
