@@ -10,9 +10,9 @@ struct ca_context;
 
 namespace norvane::ui {
 
-// The functions of libcanberra the bell calls, as the library declares them. A test gives the bell
-// a stand-in with the same calls, to play a sound server that goes away and comes back without
-// one.
+// The functions of libcanberra the bell calls, as the library declares them: a table, so that a
+// stand-in can take the library's place, as one does in a test of a sound server that goes away
+// and comes back, with no server at all.
 struct SoundLibrary {
     int (*create)(ca_context** context);
     int (*destroy)(ca_context* context);
