@@ -49,114 +49,147 @@ bool IsBlank(char c) {
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
-// Whether a folded character can stand anywhere in a number's text.
-bool CanBeInNumber(char c) {
-    return IsDigit(c) || IsBlank(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+bool IsSign(char c) {
+    return c == '+' || c == '-';
+}
+
+// The text one character at a time, each folded to ASCII once as it is reached; '\0' past the
+// end. A pasted megabyte costs one pass, and reading stops at its first character that does not
+// fit a number.
+class Reader {
+public:
+    explicit Reader(std::string_view text) : m_text(text) { Load(); }
+
+    char Next() const { return m_next; }
+    bool AtEnd() const { return m_at == m_text.size(); }
+    void Skip() {
+        m_at += m_width;
+        Load();
+    }
+
+private:
+    void Load() { m_next = AtEnd() ? '\0' : Fold(m_text, m_at, m_width); }
+
+    std::string_view m_text;
+    std::size_t m_at = 0;
+    std::size_t m_width = 0;
+    char m_next = '\0';
+};
+
+// What one pass over a number's text finds: the characters from_chars reads, and what tells an
+// overflow from an underflow when the value lies beyond a double's range.
+struct Number {
+    std::string chars; // [-] digits [. digits] [e [sign] digits] in ASCII: no blank, no leading '+'
+    // The power of ten of the first significant digit, plus one: the count of digits before the
+    // point from the first that is not 0; without any, minus the count of 0s after the point that
+    // come before the first that is not.
+    std::int64_t magnitude = 0;
+    std::int64_t exponent = 0; // past a billion either way the value is out of range anyway
+};
+
+void SkipBlanks(Reader& in) {
+    while (IsBlank(in.Next())) {
+        in.Skip();
+    }
+}
+
+// [sign] digits [. [digits]] | [sign] . digits; false when there is no digit at all.
+bool ReadSignificand(Reader& in, Number& n) {
+    if (IsSign(in.Next())) {
+        if (in.Next() == '-') {
+            n.chars += '-'; // from_chars takes no '+'
+        }
+        in.Skip();
+    }
+    bool digits = false;
+    bool significant = false;
+    std::int64_t zerosAfterPoint = 0;
+    for (bool afterPoint = false;; in.Skip()) {
+        const char c = in.Next();
+        if (c == '.' && !afterPoint) {
+            afterPoint = true;
+        } else if (IsDigit(c)) {
+            digits = true;
+            significant = significant || c != '0';
+            if (!afterPoint && significant) {
+                ++n.magnitude;
+            } else if (afterPoint && !significant) {
+                ++zerosAfterPoint;
+            }
+        } else {
+            break;
+        }
+        n.chars += c;
+    }
+    if (n.magnitude == 0) {
+        n.magnitude = -zerosAfterPoint;
+    }
+    return digits;
+}
+
+// [e|E [sign] digits]; false for an exponent mark without digits.
+bool ReadExponent(Reader& in, Number& n) {
+    if (in.Next() != 'e' && in.Next() != 'E') {
+        return true;
+    }
+    n.chars += in.Next();
+    in.Skip();
+    const char sign = in.Next();
+    if (IsSign(sign)) {
+        n.chars += sign;
+        in.Skip();
+    }
+    bool digits = false;
+    for (; IsDigit(in.Next()); in.Skip()) {
+        n.exponent = std::min<std::int64_t>(n.exponent * 10 + (in.Next() - '0'), 1'000'000'000);
+        n.chars += in.Next();
+        digits = true;
+    }
+    if (sign == '-') {
+        n.exponent = -n.exponent;
+    }
+    return digits;
+}
+
+// The number a whole text holds, blanks around it allowed, or nothing.
+std::optional<Number> Scan(std::string_view text) {
+    Reader in(text);
+    Number n;
+    n.chars.reserve(text.size());
+    SkipBlanks(in);
+    if (!ReadSignificand(in, n) || !ReadExponent(in, n)) {
+        return std::nullopt;
+    }
+    SkipBlanks(in);
+    if (!in.AtEnd()) {
+        return std::nullopt;
+    }
+    return n;
+}
+
+// from_chars reads in the C locale, whatever the process's locale says the decimal point is.
+std::optional<double> Value(const Number& n) {
+    const char* end = n.chars.data() + n.chars.size();
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(n.chars.data(), end, value);
+    if (ec == std::errc::result_out_of_range) {
+        // Too large overflows (not a number); too small is zero.
+        if (n.magnitude + n.exponent > 0) {
+            return std::nullopt;
+        }
+        return 0.0;
+    }
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value + 0.0; // -0 reads as 0
 }
 
 } // namespace
 
 std::optional<double> ReadNumber(std::string_view text) {
-    // Fold to ASCII first; every character is looked at once, so a pasted megabyte costs one pass,
-    // and pasted text stops at its first character that no number can hold.
-    std::string ascii;
-    ascii.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t width = 1;
-        const char c = Fold(text, i, width);
-        if (!CanBeInNumber(c)) {
-            return std::nullopt;
-        }
-        ascii += c;
-        i += width;
-    }
-
-    std::size_t begin = 0;
-    std::size_t end = ascii.size();
-    while (begin < end && IsBlank(ascii[begin])) {
-        ++begin;
-    }
-    while (end > begin && IsBlank(ascii[end - 1])) {
-        --end;
-    }
-
-    // [sign] digits [. [digits]] | [sign] . digits, then [e|E [sign] digits]
-    std::size_t p = begin;
-    bool negative = false;
-    if (p < end && (ascii[p] == '+' || ascii[p] == '-')) {
-        negative = ascii[p] == '-';
-        ++p;
-    }
-    const std::size_t intBegin = p;
-    while (p < end && IsDigit(ascii[p])) {
-        ++p;
-    }
-    const std::size_t intEnd = p;
-    std::size_t fracBegin = p;
-    std::size_t fracEnd = p;
-    if (p < end && ascii[p] == '.') {
-        fracBegin = ++p;
-        while (p < end && IsDigit(ascii[p])) {
-            ++p;
-        }
-        fracEnd = p;
-    }
-    if (intBegin == intEnd && fracBegin == fracEnd) {
-        return std::nullopt; // no digit at all
-    }
-    std::int64_t exponent = 0;
-    if (p < end && (ascii[p] == 'e' || ascii[p] == 'E')) {
-        ++p;
-        bool expNegative = false;
-        if (p < end && (ascii[p] == '+' || ascii[p] == '-')) {
-            expNegative = ascii[p] == '-';
-            ++p;
-        }
-        const std::size_t digitsBegin = p;
-        while (p < end && IsDigit(ascii[p])) {
-            // Past a billion the value is out of range either way; stop growing.
-            exponent = std::min<std::int64_t>(exponent * 10 + (ascii[p] - '0'), 1'000'000'000);
-            ++p;
-        }
-        if (p == digitsBegin) {
-            return std::nullopt;
-        }
-        if (expNegative) {
-            exponent = -exponent;
-        }
-    }
-    if (p != end) {
-        return std::nullopt;
-    }
-
-    // from_chars takes no leading '+' and reads the rest in the C locale, whatever the process's
-    // locale says the decimal point is.
-    const char* first = ascii.data() + (negative ? intBegin - 1 : intBegin);
-    double value = 0;
-    const auto [ptr, ec] = std::from_chars(first, ascii.data() + end, value);
-    if (ec == std::errc::result_out_of_range) {
-        // Too large overflows (not a number); too small is zero.
-        std::size_t lead = intBegin;
-        while (lead < intEnd && ascii[lead] == '0') {
-            ++lead;
-        }
-        std::int64_t magnitude = static_cast<std::int64_t>(intEnd - lead);
-        if (magnitude == 0) {
-            std::size_t f = fracBegin;
-            while (f < fracEnd && ascii[f] == '0') {
-                ++f;
-            }
-            magnitude = -static_cast<std::int64_t>(f - fracBegin);
-        }
-        if (magnitude + exponent > 0) {
-            return std::nullopt;
-        }
-        return 0.0;
-    }
-    if (ec != std::errc() || ptr != ascii.data() + end || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value + 0.0; // -0 reads as 0
+    const std::optional<Number> number = Scan(text);
+    return number ? Value(*number) : std::nullopt;
 }
 
 std::string WriteNumber(double value) {

@@ -20,7 +20,7 @@ TEST_P(FullGame, SolvedWithSomeMistakesAndTheClockRunning) {
     const std::vector<int> cells = test::EmptyCells(s);
     for (std::size_t k = 0; k < cells.size(); ++k) {
         const int cell = cells[k];
-        const int right = test::AnswerTile(n, cell);
+        const int right = test::SolutionTile(cell, n);
         if (k % 10 == 3) { // now and then a wrong tile first
             test::Select(s, (right + 1) % 9);
             ASSERT_EQ(ClickCell(s, cell).count, 1);

@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace norvane {
 namespace {
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"Text2Behind", Op::ClickCell, 0,
                             [](FormState& s) {
                                 const Beeps b = ClickCell(s, 0);
-                                s.Text2 = "1";
+                                s.Text2 = std::to_string(s.MistakeCount - 1); // one behind
                                 return b;
                             },
                             "Text2 does not show MistakeCount"},

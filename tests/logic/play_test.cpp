@@ -122,7 +122,7 @@ TEST(Completion, LastCellAnnouncesTheTimeAndStopsTheClock) {
     EXPECT_EQ(test::SolveAllBut(s, 1, 1), 0);
     EXPECT_EQ(s.EmptyCount, 1);
     const int last = test::EmptyCells(s).front();
-    Select(s, test::AnswerTile(1, last));
+    Select(s, test::SolutionTile(last));
     EXPECT_EQ(ClickCell(s, last), MakeBeeps({Beep::Completion}));
     EXPECT_EQ(s.EmptyCount, 0);
     EXPECT_EQ(s.Label3, "正解です。時間は 0: 3: 12でした。");

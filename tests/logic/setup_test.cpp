@@ -36,7 +36,7 @@ TEST_P(SetUpLaysOut, GivensPaletteHiddenAnswerAndARunningClock) {
     }
     int empty = 0;
     for (int i = 0; i < CellCount; ++i) {
-        const int v = p.solution[i] - 1;
+        const int v = test::SolutionTile(i, n);
         EXPECT_FALSE(s.Picture3[i].visible);
         EXPECT_EQ(s.Picture3[i].colour, PaletteColors[v]);
         EXPECT_EQ(s.Picture3[i].picture, s.Picture2[v].picture);
@@ -78,7 +78,7 @@ protected:
         ASSERT_EQ(m_session.Play({Kind::SetUp}), "");
         // Cell 2 starts empty, cell 3 holds a given.
         for (const Action& a :
-             {Action{Kind::Tile, test::AnswerTile(2, 2)}, Action{Kind::Cell, 2},
+             {Action{Kind::Tile, test::SolutionTile(2, 2)}, Action{Kind::Cell, 2},
               Action{Kind::Cell, 3}, Action{Kind::Ticks, 5}, Action{Kind::Answer}}) {
             ASSERT_EQ(m_session.Play(a), "");
         }
@@ -155,7 +155,7 @@ TEST(SetUp, KeepsTheSelectionFromBefore) {
     // Judged and placed by colour, i.e. by palette index: the cell gets problem 2's kanji.
     const std::vector<int> cells = test::EmptyCells(s);
     for (int i : cells) {
-        if (test::AnswerTile(2, i) == 4) {
+        if (test::SolutionTile(i, 2) == 4) {
             EXPECT_TRUE(ClickCell(s, i).empty());
             EXPECT_EQ(s.Picture1[i].picture, Bank2Picture(4));
             return;

@@ -3,6 +3,7 @@
 
 #include "norvane/problems.h"
 #include "norvane/rules.h"
+#include "solutions.h"
 
 #include <string>
 #include <vector>
@@ -26,10 +27,7 @@ inline void Select(FormState& s, int t) {
     ClickTile(s, t);
 }
 
-// The palette tile that belongs in cell i of problem n.
-inline int AnswerTile(int n, int i) {
-    return Problems[n - 1].solution[i] - 1;
-}
+using check::SolutionTile;
 
 inline std::vector<int> EmptyCells(const FormState& s) {
     std::vector<int> cells;
@@ -46,7 +44,7 @@ inline int SolveAllBut(FormState& s, int n, std::size_t leave = 0) {
     int beeps = 0;
     const std::vector<int> cells = EmptyCells(s);
     for (std::size_t k = 0; k + leave < cells.size(); ++k) {
-        Select(s, AnswerTile(n, cells[k]));
+        Select(s, SolutionTile(cells[k], n));
         beeps += ClickCell(s, cells[k]).count;
     }
     return beeps;

@@ -19,6 +19,14 @@ using std::chrono::milliseconds;
 
 // Long enough for any thread to be scheduled on a busy machine, short against the 200 ms spacing.
 constexpr milliseconds Prompt{100};
+// Two beeps due at once are heard this far apart: long enough to tell a mistake from the
+// completion that follows it, short enough to still belong to the same click. Written out here
+// rather than taken from the queue, so that a changed constant there shows.
+constexpr milliseconds HeardSpacing{200};
+
+long long Ms(Clock::duration d) {
+    return std::chrono::duration_cast<milliseconds>(d).count();
+}
 
 // What the player and the fallback saw, shared with the queue's thread.
 struct Record {
@@ -98,9 +106,7 @@ TEST(BeepQueue, aBeepAfterQuietStartsAtOnce) {
         queue->Push(Beep::Mistake);
         ASSERT_TRUE(record->WaitForStarts(k));
         const auto delay = record->startTimes[k - 1] - asked;
-        EXPECT_LT(delay, Prompt) << "beep " << k << " started after "
-                                 << std::chrono::duration_cast<milliseconds>(delay).count()
-                                 << " ms";
+        EXPECT_LT(delay, Prompt) << "beep " << k << " started after " << Ms(delay) << " ms";
         std::this_thread::sleep_for(BeepQueue::Spacing + milliseconds(50));
     }
 }
@@ -117,10 +123,13 @@ TEST(BeepQueue, beepsPlayInOrderSpacedApart) {
     // The queue takes a beep's start time just before it calls the player, and the fake player
     // reads the clock a little later: by microseconds on an idle machine, by milliseconds when the
     // thread is preempted in between on a loaded one. A gap measured here can fall short of the
-    // spacing by that much; a quarter of it is left for that, and a missing or halved spacing
-    // still fails.
+    // spacing by that much, and a late wake-up can stretch it: a quarter of the spacing is left
+    // below, the time a thread is given to be scheduled above. A missing, halved or half as long
+    // again spacing still fails.
     for (std::size_t k = 1; k < asked.size(); ++k) {
-        EXPECT_GE(record->startTimes[k] - record->startTimes[k - 1], BeepQueue::Spacing * 3 / 4);
+        const auto gap = record->startTimes[k] - record->startTimes[k - 1];
+        EXPECT_GE(gap, HeardSpacing * 3 / 4) << Ms(gap) << " ms";
+        EXPECT_LT(gap, HeardSpacing + Prompt) << Ms(gap) << " ms";
     }
     ASSERT_TRUE(Eventually([&] { return queue->Tally().played == 3; }));
     const BeepQueue::Outcomes o = queue->Tally();

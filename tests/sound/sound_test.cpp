@@ -6,17 +6,14 @@
 // PulseAudio backend, and its ALSA backend reaching the same server through ALSA's PulseAudio
 // plugin.
 #include "beeper.h"
-#include "main_window.h"
-#include "norvane/problems.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,16 +101,17 @@ QByteArray Run(const QString& program, const QStringList& arguments, int* status
 // and its PulseAudio server. The game reaches either through the same socket.
 enum class ServerKind { PulseAudio, PipeWire };
 
-// Whether the build found the programs of a kind; the reason it is left out when not.
-const char* Missing(ServerKind kind) {
+// The servers the build found the programs of, each with its name for the test's rows.
+std::vector<std::pair<ServerKind, const char*>> Servers() {
+    std::vector<std::pair<ServerKind, const char*>> servers = {
+        {ServerKind::PulseAudio, "pulseaudio"}};
 #ifdef NORVANE_PIPEWIRE
-    (void)kind;
-    return nullptr;
+    servers.emplace_back(ServerKind::PipeWire, "pipewire");
 #else
-    return kind == ServerKind::PipeWire ? "pipewire, wireplumber, pipewire-pulse or dbus-daemon "
-                                          "was not found when the test was built"
-                                        : nullptr;
+    qInfo("PipeWire's cases are left out: pipewire, wireplumber, pipewire-pulse or dbus-daemon was "
+          "not found when the test was built");
 #endif
+    return servers;
 }
 
 // A sound server of the test's own, told apart from any other by its process ids. Its processes
@@ -412,58 +410,32 @@ private:
 };
 
 // The real window with the real beeper on a chosen libcanberra backend.
-class Game {
+class Game : public WindowWith<DesktopBeeper> {
 public:
-    explicit Game(const QByteArray& driver)
-        : beeper(driver), window(std::make_unique<MainWindow>(beeper)) {
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get())) {
-            qFatal("the window was never exposed");
-        }
-    }
+    explicit Game(const QByteArray& driver) : WindowWith(driver) {}
 
-    template <class T = QWidget> T* Find(const QString& name) const {
-        T* widget = window->findChild<T*>(name);
-        if (widget == nullptr) {
-            qFatal("no control %s", qPrintable(name));
-        }
-        return widget;
-    }
-    static QString Cell(int cell) { return QStringLiteral("Picture1(%1)").arg(cell); }
-    static QString Tile(int tile) { return QStringLiteral("Picture2(%1)").arg(tile); }
-
-    // A press and release of the left button through the window system, at the control's centre.
-    // Returns how long the window took to handle it, in microseconds.
-    qint64 Click(const QString& name) const {
-        const QWidget* widget = Find(name);
-        const QPoint point = widget->mapTo(window.get(), widget->rect().center());
+    // A click on a control; returns how long the window took to handle it, in microseconds.
+    qint64 TimedClick(const char* name, int index = NoIndex) const {
+        const QPoint at = CentreOf(Find(name, index));
         QElapsedTimer answered;
         answered.start();
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, point);
+        ClickAt(at);
         return answered.nsecsElapsed() / 1000;
     }
 
-    QString MistakeText() const { return Find<QLineEdit>(QStringLiteral("Text2"))->text(); }
+    QString MistakeText() const { return Text("Text2"); }
 
     // Set-up of problem 1. The selection display's colour matches no answer, so a click on any
     // empty cell is a mistake.
-    void SetUp() const { Click(QStringLiteral("Command1")); }
-    int EmptyCell(int n = 0) const {
-        for (int cell = 0; cell < CellCount; ++cell) {
-            if (Problems[0].givens[cell] == 0 && n-- == 0) {
-                return cell;
-            }
-        }
-        qFatal("no empty cell");
-    }
-    qint64 Mistake() const { return Click(Cell(EmptyCell())); }
+    void SetUp() const { Click("Command1"); }
+    qint64 Mistake() const { return TimedClick("Picture1", FirstEmptyCell()); }
 
     // Every empty cell filled with its answer: the last one completes the board with a beep.
     void Solve() const {
         for (int cell = 0; cell < CellCount; ++cell) {
-            if (Problems[0].givens[cell] == 0) {
-                Click(Tile(Problems[0].solution[cell] - 1));
-                Click(Cell(cell));
+            if (!IsGiven(cell)) {
+                Click("Picture2", SolutionTile(cell));
+                Click("Picture1", cell);
             }
         }
     }
@@ -472,9 +444,6 @@ public:
         const BeepQueue::Outcomes o = beeper.Tally();
         return o.played + o.failed;
     }
-
-    DesktopBeeper beeper;
-    std::unique_ptr<MainWindow> window;
 };
 
 QStringList FilesUnder(const QString& folder) {
@@ -526,7 +495,7 @@ private:
 class TickCounter {
 public:
     explicit TickCounter(const Game& game) {
-        QObject::connect(game.Find<QTimer>(QStringLiteral("Timer1")), &QTimer::timeout, &m_context,
+        QObject::connect(game.Find<QTimer>("Timer1"), &QTimer::timeout, &m_context,
                          [this] { ++ticks; });
     }
     int ticks = 0;
@@ -594,8 +563,7 @@ private:
     static void ServersAndBackends() {
         QTest::addColumn<ServerKind>("kind");
         QTest::addColumn<QByteArray>("driver");
-        for (const auto& [kind, server] : {std::pair(ServerKind::PulseAudio, "pulseaudio"),
-                                           std::pair(ServerKind::PipeWire, "pipewire")}) {
+        for (const auto& [kind, server] : Servers()) {
             for (const char* driver : {"pulse", "alsa"}) {
                 QTest::addRow("%s, %s", server, driver) << kind << QByteArray(driver);
             }
@@ -603,86 +571,102 @@ private:
     }
 
 private slots:
-    void mistakesAreHeardAndNamed_data() { ServersAndBackends(); }
-    // One mistake is one burst of sound on the sink, a double mistake two; the sound carries the
-    // game's names; and nothing is written into the home folder.
-    void mistakesAreHeardAndNamed() {
+    void aMistakeIsOneBeep_data() { ServersAndBackends(); }
+    // One mistake is one burst of sound on the sink.
+    void aMistakeIsOneBeep() {
         QFETCH(ServerKind, kind);
         QFETCH(QByteArray, driver);
-        if (const char* missing = Missing(kind)) {
-            QSKIP(missing);
-        }
+        PrivateServer server(kind);
+        Game game(driver);
+        game.SetUp();
+        Recorder recorder;
+        game.Mistake();
+        QTRY_VERIFY_WITH_TIMEOUT(!recorder.Bursts().empty(), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(game.Settled(), 1, 3000);
+        QTest::qWait(400);
+        QCOMPARE(recorder.Bursts().size(), std::size_t(1));
+        qInfo("%s: one mistake, peak %.0f RMS, quietest 10 ms %.0f RMS", driver.constData(),
+              recorder.Peak(), recorder.Quietest());
+        QCOMPARE(game.beeper.Tally().played, 1);
+    }
+
+    void theSoundCarriesTheGamesNames_data() { ServersAndBackends(); }
+    // The server lists the sound under the game's names, as the event sound "bell"; and nothing
+    // is written into the home folder.
+    void theSoundCarriesTheGamesNames() {
+        QFETCH(ServerKind, kind);
+        QFETCH(QByteArray, driver);
         PrivateServer server(kind);
         const QStringList filesBefore = FilesUnder(In("home"));
         Game game(driver);
         game.SetUp();
-        {
-            Recorder recorder;
-            game.Mistake();
-            QTRY_VERIFY_WITH_TIMEOUT(!recorder.Bursts().empty(), 3000);
-            // The server's log reaches the test a little after the sound starts.
-            // PipeWire's PulseAudio server gives PulseAudio's role "event" PipeWire's name.
-            const char* role = kind == ServerKind::PipeWire ? "media.role = \"Notification\""
-                                                            : "media.role = \"event\"";
-            const auto named = [&server, role] {
-                const QByteArray sound = server.LastSound();
-                for (const char* property :
-                     {"application.name = \"Norvane sound test\"",
-                      "application.id = \"org.norvane.SoundTest\"", "event.id = \"bell\"", role}) {
-                    if (!sound.contains(property)) {
-                        return false;
-                    }
+        game.Mistake();
+        // PipeWire's PulseAudio server gives PulseAudio's role "event" PipeWire's name.
+        const char* role = kind == ServerKind::PipeWire ? "media.role = \"Notification\""
+                                                        : "media.role = \"event\"";
+        const auto named = [&server, role] {
+            const QByteArray sound = server.LastSound();
+            for (const char* property :
+                 {"application.name = \"Norvane sound test\"",
+                  "application.id = \"org.norvane.SoundTest\"", "event.id = \"bell\"", role}) {
+                if (!sound.contains(property)) {
+                    return false;
                 }
-                return true;
-            };
-            QTRY_VERIFY2_WITH_TIMEOUT(named(), server.LastSound().constData(), 3000);
-            QTest::qWait(400);
-            QCOMPARE(recorder.Bursts().size(), std::size_t(1));
-            qInfo("%s: one mistake, peak %.0f RMS, quietest 10 ms %.0f RMS", driver.constData(),
-                  recorder.Peak(), recorder.Quietest());
-        }
+            }
+            return true;
+        };
+        // The server's log reaches the test a little after the sound starts.
+        QTRY_VERIFY2_WITH_TIMEOUT(named(), server.LastSound().constData(), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(game.Settled(), 1, 3000);
         QCOMPARE(game.beeper.Tally().played, 1);
-
-        game.Solve(); // the completion beep
-        QTRY_COMPARE_WITH_TIMEOUT(game.Settled(), 2, 3000);
-        QTest::qWait(300);
-        {
-            Recorder recorder;
-            const int clicked = recorder.Frames();
-            game.Mistake(); // a full board: a mistake and the completion again
-            QTRY_VERIFY_WITH_TIMEOUT(!recorder.Bursts().empty(), 3000);
-            // The mistake's beep follows no other: it starts at once, with no wait of the
-            // queue's. PipeWire starts a sound 70-210 ms after its click with the PulseAudio
-            // backend, 180-540 ms through ALSA's plugin, varying with the machine's load: there
-            // the check is only that it is heard promptly.
-            const int delayMs = (recorder.Bursts().front() - clicked) * 10;
-            const int budget = kind == ServerKind::PipeWire ? 1000 : BeepAfterQuietBudgetMs;
-            qInfo("%s: a beep after quiet heard %d ms after the click", driver.constData(),
-                  delayMs);
-            QVERIFY2(delayMs < budget, qPrintable(QString::number(delayMs)));
-            QTest::qWait(1000);
-            const std::vector<int> bursts = recorder.Bursts();
-            if (kind == ServerKind::PipeWire) {
-                // The time PipeWire takes to start a new sound varies by more than the bell's
-                // silence after its ring, so two sounds started 200 ms apart can run together on
-                // the sink (160-380 ms apart seen, and once one burst). That both played is
-                // checked below; their spacing is beep_queue_test's.
-                QVERIFY2(bursts.size() == 1 || bursts.size() == 2,
-                         qPrintable(QString::number(bursts.size())));
-            } else {
-                QCOMPARE(bursts.size(), std::size_t(2));
-                // Started 200 ms apart; the server's latency varies by a few tens of ms.
-                QVERIFY2(bursts[1] - bursts[0] >= 15,
-                         qPrintable(QString::number(bursts[1] - bursts[0])));
-            }
-            if (bursts.size() == 2) {
-                qInfo("%s: double mistake, bursts %d ms apart", driver.constData(),
-                      (bursts[1] - bursts[0]) * 10);
-            }
-        }
-        QCOMPARE(game.beeper.Tally().played, 4);
-        QCOMPARE(game.beeper.Tally().failed, 0);
         QCOMPARE(FilesUnder(In("home")), filesBefore);
+    }
+
+    void aDoubleMistakeIsTwoBeeps_data() { ServersAndBackends(); }
+    // A click on a full board is a mistake and the completion again: two beeps, the first at once
+    // with no wait of the queue's, the second after it.
+    void aDoubleMistakeIsTwoBeeps() {
+        QFETCH(ServerKind, kind);
+        QFETCH(QByteArray, driver);
+        PrivateServer server(kind);
+        Game game(driver);
+        game.SetUp();
+        game.Solve(); // the completion beep: the connection is open from here on
+        QTRY_COMPARE_WITH_TIMEOUT(game.Settled(), 1, 3000);
+        QTest::qWait(300);
+        Recorder recorder;
+        const int clicked = recorder.Frames();
+        game.Mistake();
+        QTRY_VERIFY_WITH_TIMEOUT(!recorder.Bursts().empty(), 3000);
+        // The mistake's beep follows no other: it starts at once, with no wait of the queue's.
+        // PipeWire starts a sound 70-210 ms after its click with the PulseAudio backend, 180-540
+        // ms through ALSA's plugin, varying with the machine's load: there the check is only that
+        // it is heard promptly.
+        const int delayMs = (recorder.Bursts().front() - clicked) * 10;
+        const int budget = kind == ServerKind::PipeWire ? 1000 : BeepAfterQuietBudgetMs;
+        qInfo("%s: a beep after quiet heard %d ms after the click", driver.constData(), delayMs);
+        QVERIFY2(delayMs < budget, qPrintable(QString::number(delayMs)));
+        QTest::qWait(1000);
+        const std::vector<int> bursts = recorder.Bursts();
+        if (kind == ServerKind::PipeWire) {
+            // The time PipeWire takes to start a new sound varies by more than the bell's silence
+            // after its ring, so two sounds started 200 ms apart can run together on the sink
+            // (160-380 ms apart seen, and once one burst). That both played is checked below;
+            // their spacing is beep_queue_test's.
+            QVERIFY2(bursts.size() == 1 || bursts.size() == 2,
+                     qPrintable(QString::number(bursts.size())));
+        } else {
+            QCOMPARE(bursts.size(), std::size_t(2));
+            // Started 200 ms apart; the server's latency varies by a few tens of ms.
+            QVERIFY2(bursts[1] - bursts[0] >= 15,
+                     qPrintable(QString::number(bursts[1] - bursts[0])));
+        }
+        if (bursts.size() == 2) {
+            qInfo("%s: double mistake, bursts %d ms apart", driver.constData(),
+                  (bursts[1] - bursts[0]) * 10);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(game.Settled(), 3, 3000);
+        QCOMPARE(game.beeper.Tally().played, 3);
     }
 
     void aStoppedServerStopsNothing_data() { ServersAndBackends(); }
@@ -692,9 +676,6 @@ private slots:
     void aStoppedServerStopsNothing() {
         QFETCH(ServerKind, kind);
         QFETCH(QByteArray, driver);
-        if (const char* missing = Missing(kind)) {
-            QSKIP(missing);
-        }
         PrivateServer server(kind);
         Game game(driver);
         game.SetUp();
@@ -735,8 +716,7 @@ private slots:
         QTest::addColumn<ServerKind>("kind");
         QTest::addColumn<QByteArray>("driver");
         QTest::addColumn<bool>("beepWhileDown");
-        for (const auto& [kind, server] : {std::pair(ServerKind::PulseAudio, "pulseaudio"),
-                                           std::pair(ServerKind::PipeWire, "pipewire")}) {
+        for (const auto& [kind, server] : Servers()) {
             for (const char* driver : {"pulse", "alsa"}) {
                 QTest::addRow("%s, %s, restarted while idle", server, driver)
                     << kind << QByteArray(driver) << false;
@@ -753,9 +733,6 @@ private slots:
     void aRestartedServerIsHeardAgain() {
         QFETCH(ServerKind, kind);
         QFETCH(QByteArray, driver);
-        if (const char* missing = Missing(kind)) {
-            QSKIP(missing);
-        }
         QFETCH(bool, beepWhileDown);
         PrivateServer server(kind);
         Game game(driver);

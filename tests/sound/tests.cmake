@@ -2,7 +2,18 @@
 add_executable(beep_queue_test ${CMAKE_CURRENT_LIST_DIR}/beep_queue_test.cpp)
 target_link_libraries(beep_queue_test PRIVATE norvane_beep_queue norvane_warnings GTest::gtest_main)
 set_target_properties(beep_queue_test PROPERTIES AUTOMOC OFF)
-gtest_discover_tests(beep_queue_test TEST_PREFIX sound. DISCOVERY_TIMEOUT 60)
+# Each case takes a second at most: a queue that never closes fails here, not after ctest's
+# default of 25 minutes.
+gtest_discover_tests(beep_queue_test TEST_PREFIX sound. DISCOVERY_TIMEOUT 60
+                     PROPERTIES TIMEOUT 30)
+
+# The desktop bell against a stand-in for libcanberra: a sound server that goes away and comes
+# back, with no server.
+add_executable(desktop_bell_test ${CMAKE_CURRENT_LIST_DIR}/desktop_bell_test.cpp)
+target_link_libraries(desktop_bell_test PRIVATE norvane_sound norvane_warnings GTest::gtest_main)
+set_target_properties(desktop_bell_test PROPERTIES AUTOMOC OFF)
+gtest_discover_tests(desktop_bell_test TEST_PREFIX sound. DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                     PROPERTIES TIMEOUT 30)
 
 # The beep against a real sound server: each test starts a private PulseAudio daemon, or PipeWire
 # with WirePlumber and pipewire-pulse, with a null sink, plays the real window offscreen and
@@ -37,7 +48,10 @@ if(NORVANE_PULSEAUDIO AND NORVANE_PACTL AND NORVANE_PAREC)
         message(WARNING "pipewire, wireplumber, pipewire-pulse, pw-mon or dbus-daemon missing: the sound test skips "
                         "its PipeWire cases")
     endif()
-    target_link_libraries(sound_test PRIVATE norvane_ui Qt6::Test norvane_warnings)
+    # The window tests' fixture, with the real beeper.
+    target_include_directories(sound_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../ui)
+    target_link_libraries(sound_test PRIVATE norvane_ui norvane_invariants Qt6::Test
+                                             Qt6::GuiPrivate norvane_warnings)
     add_test(NAME sound.sound_test COMMAND sound_test)
     set_tests_properties(sound.sound_test PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8"

@@ -1,6 +1,7 @@
 #include "invariants.h"
 
 #include "norvane/problems.h"
+#include "solutions.h"
 
 #include <algorithm>
 #include <string_view>
@@ -28,7 +29,7 @@ Picture BankPicture(int problem, int tile) {
 // The tile that belongs in cell i of problem p: what its answer overlay shows and what a right
 // placement puts there.
 bool HoldsSolution(const BoxState& box, int p, int i) {
-    const int t = Problems[p - 1].solution[i] - 1;
+    const int t = SolutionTile(i, p);
     return box.colour == PaletteColors[t] && box.picture == BankPicture(p, t);
 }
 

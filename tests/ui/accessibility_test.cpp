@@ -57,14 +57,6 @@ QAccessibleInterface* Accessible(const QWidget* widget) {
     return QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget));
 }
 
-int FirstEmptyCell() {
-    int cell = 0;
-    while (Problems[0].givens[cell] != 0) {
-        ++cell;
-    }
-    return cell;
-}
-
 // Every text the accessibility tree below `iface` holds: names, descriptions and values.
 void CollectTexts(QAccessibleInterface* iface, QStringList& texts) {
     for (const QAccessible::Text t :
@@ -193,7 +185,7 @@ private slots:
         const int cell = FirstEmptyCell();
         PictureBox* box = w->Box("Picture1", cell);
         box->setFocus(Qt::OtherFocusReason);
-        const int tile = Problems[0].solution[cell] - 1;
+        const int tile = SolutionTile(cell);
         heard.clear();
         Key(Qt::Key_1 + tile);
         Key(Qt::Key_Return);
@@ -326,9 +318,9 @@ private slots:
 
         SetUpFromTheKeyboard();
         for (int cell = 0; cell < CellCount; ++cell) {
-            if (Problems[0].givens[cell] == 0) {
+            if (!IsGiven(cell)) {
                 w->Box("Picture1", cell)->setFocus(Qt::OtherFocusReason);
-                Key(Qt::Key_0 + Problems[0].solution[cell]);
+                Key(Qt::Key_1 + SolutionTile(cell));
                 heard.clear();
                 Key(Qt::Key_Return);
             }
@@ -346,13 +338,13 @@ private slots:
             return QStringLiteral("%1行目 %2列目：%3")
                 .arg(cell / 9 + 1)
                 .arg(cell % 9 + 1)
-                .arg(KanjiOf(Bank1Picture(Problems[0].solution[cell] - 1)));
+                .arg(KanjiOf(Bank1Picture(SolutionTile(cell))));
         };
         QStringList texts;
         CollectTexts(Accessible(w->window.get()), texts);
         QVERIFY(texts.size() > 400);
         for (int cell = 0; cell < CellCount; ++cell) {
-            if (Problems[0].givens[cell] == 0) {
+            if (!IsGiven(cell)) {
                 for (const QString& text : texts) {
                     QVERIFY2(!text.contains(answerOf(cell)), qPrintable(text));
                 }

@@ -1,6 +1,5 @@
 // Playing from the keyboard: real key events through the window to the focused box, the focus
 // moves, the routing shared with the mouse, and the focus ring as the player sees it.
-#include "norvane/problems.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -14,14 +13,6 @@ namespace {
 const QString SetUpMessage = QStringLiteral("お手つきは１０回までです。");
 const QString FailureMessage = QStringLiteral("お手つきを１０回したのでやり直しです。");
 
-// The first cell of problem 1 that starts empty, or given.
-int FirstCell(bool given) {
-    int cell = 0;
-    while (IsGiven(cell) != given) {
-        ++cell;
-    }
-    return cell;
-}
 int DigitKey(int tile) {
     return Qt::Key_1 + tile;
 }
@@ -31,7 +22,24 @@ int DigitKey(int tile) {
 // Qt sees it: the flag comes when the press has already arrived as the release is handled).
 enum class Repeats { Presses, FlaggedPresses, Pairs, FlaggedPairs, SomePairsFlagged };
 
-void AddRepeatStyles(const char* key, int code, bool keypad) {
+// A key a row holds down: its code, the keypad's flag or none, and how its repeats come.
+struct HeldKey {
+    int code;
+    Qt::KeyboardModifiers modifiers;
+    Repeats repeats;
+};
+
+struct KeyRow {
+    const char* name;
+    int code;
+    bool keypad;
+};
+
+// A row for each key in each repeat style, named "key, style".
+void AddHeldKeys(std::initializer_list<KeyRow> keys) {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<int>("repeats");
     const std::pair<const char*, Repeats> styles[] = {
         {"presses", Repeats::Presses},
         {"flagged presses", Repeats::FlaggedPresses},
@@ -39,10 +47,26 @@ void AddRepeatStyles(const char* key, int code, bool keypad) {
         {"flagged pairs", Repeats::FlaggedPairs},
         {"pairs, some flagged", Repeats::SomePairsFlagged},
     };
-    for (const auto& [name, repeats] : styles) {
-        QTest::addRow("%s, %s", key, name) << code << keypad << int(repeats);
+    for (const KeyRow& key : keys) {
+        for (const auto& [name, repeats] : styles) {
+            QTest::addRow("%s, %s", key.name, name) << key.code << key.keypad << int(repeats);
+        }
     }
 }
+
+// The key of the current row of AddHeldKeys.
+HeldKey FetchHeldKey() {
+    QFETCH(int, key);
+    QFETCH(bool, keypad);
+    QFETCH(int, repeats);
+    return {key, keypad ? Qt::KeypadModifier : Qt::NoModifier, Repeats(repeats)};
+}
+
+const std::initializer_list<KeyRow> Activations = {
+    {"Space", Qt::Key_Space, false},
+    {"Return", Qt::Key_Return, false},
+    {"keypad Enter", Qt::Key_Enter, true},
+};
 
 // Where a box's ring shows: the middle of the left edge of the interior of the box the player
 // sees there, the box itself or the shown overlay that covers it.
@@ -78,25 +102,42 @@ class KeyboardTest : public QObject {
         w->Click("Command1");
         QCOMPARE(State().Interval, 1000u);
     }
-    // The repeats of a held key, delivered in the given style.
-    void Repeat(int key, Qt::KeyboardModifiers modifiers, Repeats style, int count) const {
+    // The first press of a held key, and its release.
+    void Press(const HeldKey& held) const {
+        w->KeyEvent(QEvent::KeyPress, held.code, held.modifiers);
+    }
+    void Release(const HeldKey& held) const {
+        w->KeyEvent(QEvent::KeyRelease, held.code, held.modifiers);
+    }
+    // The repeats of a held key, delivered in its style.
+    void Repeat(const HeldKey& held, int count) const {
+        const Repeats style = held.repeats;
         for (int k = 0; k < count; ++k) {
             const bool flagged = style == Repeats::FlaggedPresses ||
                                  style == Repeats::FlaggedPairs ||
                                  (style == Repeats::SomePairsFlagged && k % 3 == 1);
             if (style == Repeats::Presses || style == Repeats::FlaggedPresses) {
-                w->KeyEvent(QEvent::KeyPress, key, modifiers, flagged);
+                w->KeyEvent(QEvent::KeyPress, held.code, held.modifiers, flagged);
             } else {
-                w->KeyEvent(QEvent::KeyRelease, key, modifiers, flagged);
-                w->KeyEvent(QEvent::KeyPress, key, modifiers, flagged, true);
+                w->KeyEvent(QEvent::KeyRelease, held.code, held.modifiers, flagged);
+                w->KeyEvent(QEvent::KeyPress, held.code, held.modifiers, flagged, true);
             }
         }
     }
     // A key held down: its press, its repeats and its release.
-    void Hold(int key, Qt::KeyboardModifiers modifiers, Repeats style, int repeats) const {
-        w->KeyEvent(QEvent::KeyPress, key, modifiers);
-        Repeat(key, modifiers, style, repeats);
-        w->KeyEvent(QEvent::KeyRelease, key, modifiers);
+    void Hold(const HeldKey& held, int repeats) const {
+        Press(held);
+        Repeat(held, repeats);
+        Release(held);
+    }
+    // After set-up, the focus on the first empty cell and a wrong kanji chosen: Space or Enter
+    // there is a mistake. Returns the cell.
+    int ReadyForAMistake() const {
+        SetUp();
+        const int empty = FirstEmptyCell();
+        FocusOn("Picture1", empty);
+        Key(DigitKey((SolutionTile(empty) + 1) % 9));
+        return empty;
     }
     QColor PixelAt(QPoint p) const { return w->window->grab().toImage().pixelColor(p); }
     QColor Highlight() const { return w->window->palette().color(QPalette::Highlight); }
@@ -243,8 +284,8 @@ private slots:
         QTest::addColumn<int>("cell");
         QTest::addColumn<int>("tile"); // -1: no tile chosen
         QTest::addColumn<int>("key");
-        const int empty = FirstCell(false);
-        const int given = FirstCell(true);
+        const int empty = FirstEmptyCell();
+        const int given = FirstGivenCell();
         const int wrong = (SolutionTile(empty) + 1) % 9;
         QTest::newRow("wrong kanji, Enter") << empty << wrong << int(Qt::Key_Return);
         QTest::newRow("wrong kanji, Space") << empty << wrong << int(Qt::Key_Space);
@@ -270,57 +311,55 @@ private slots:
 
     // A held Space or Enter on a cell is one click, however the platform sends its repeats: one
     // mistake, not one per repeat. The next press after the release is a click again.
-    void heldActivationClicksOnce_data() {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<bool>("keypad");
-        QTest::addColumn<int>("repeats");
-        AddRepeatStyles("Space", Qt::Key_Space, false);
-        AddRepeatStyles("Return", Qt::Key_Return, false);
-        AddRepeatStyles("keypad Enter", Qt::Key_Enter, true);
-    }
+    void heldActivationClicksOnce_data() { AddHeldKeys(Activations); }
     void heldActivationClicksOnce() {
-        QFETCH(int, key);
-        QFETCH(bool, keypad);
-        QFETCH(int, repeats);
-        const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
-        SetUp();
-        const int empty = FirstCell(false);
-        FocusOn("Picture1", empty);
-        Key(DigitKey((SolutionTile(empty) + 1) % 9)); // a wrong kanji
-        Hold(key, modifiers, Repeats(repeats), 12);
+        const HeldKey held = FetchHeldKey();
+        ReadyForAMistake();
+        Hold(held, 12);
         QCOMPARE(State().MistakeCount, 1);
         QCOMPARE(Beeps(), std::vector<Beep>{Beep::Mistake});
-        Hold(key, modifiers, Repeats(repeats), 3);
+        Hold(held, 3);
         QCOMPARE(State().MistakeCount, 2);
+    }
+
+    // A digit tapped while Space or Enter is held and repeating chooses its tile, and the held key
+    // stays held through the rest of its repeats: still one mistake. A key's release leaves every
+    // other key as it was.
+    void heldActivationOutlastsATappedDigit_data() { AddHeldKeys(Activations); }
+    void heldActivationOutlastsATappedDigit() {
+        const HeldKey held = FetchHeldKey();
+        const int alsoWrong = (SolutionTile(ReadyForAMistake()) + 2) % 9;
+        Press(held);
+        QCOMPARE(State().MistakeCount, 1);
+        Repeat(held, 4);
+        Key(DigitKey(alsoWrong));
+        QCOMPARE(State().SelectedIndex, alsoWrong);
+        Repeat(held, 4);
+        Release(held);
+        QCOMPARE(State().MistakeCount, 1);
+        QCOMPARE(Beeps(), std::vector<Beep>{Beep::Mistake});
     }
 
     // A held digit chooses its tile once: a tile the player clicks while the digit is still held
     // stays chosen through the digit's repeats. After the release the digit chooses again.
     void heldDigitChoosesOnce_data() {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<bool>("keypad");
-        QTest::addColumn<int>("repeats");
-        AddRepeatStyles("3", Qt::Key_3, false);
-        AddRepeatStyles("keypad 7", Qt::Key_7, true);
+        AddHeldKeys({{"3", Qt::Key_3, false}, {"keypad 7", Qt::Key_7, true}});
     }
     void heldDigitChoosesOnce() {
-        QFETCH(int, key);
-        QFETCH(bool, keypad);
-        QFETCH(int, repeats);
-        const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
-        const int tile = key - Qt::Key_1;
+        const HeldKey held = FetchHeldKey();
+        const int tile = held.code - Qt::Key_1;
         const int clicked = (tile + 4) % 9;
         SetUp();
-        FocusOn("Picture1", FirstCell(false));
-        w->KeyEvent(QEvent::KeyPress, key, modifiers);
+        FocusOn("Picture1", FirstEmptyCell());
+        Press(held);
         QCOMPARE(State().SelectedIndex, tile);
         w->Click("Picture2", clicked); // the key's repeats now go to that tile
         QCOMPARE(State().SelectedIndex, clicked);
-        Repeat(key, modifiers, Repeats(repeats), 6);
-        w->KeyEvent(QEvent::KeyRelease, key, modifiers);
+        Repeat(held, 6);
+        Release(held);
         QCOMPARE(State().SelectedIndex, clicked);
         QVERIFY(State().Picture2[SelectionTile] == State().Picture2[clicked]);
-        Key(key, modifiers);
+        Key(held.code, held.modifiers);
         QCOMPARE(State().SelectedIndex, tile);
         QVERIFY(Beeps().empty());
     }
@@ -328,22 +367,15 @@ private slots:
     // A held arrow keeps moving the focus, one cell per repeat, however the repeats come; at the
     // board's edge it stops.
     void heldArrowMovesOn_data() {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<bool>("keypad");
-        QTest::addColumn<int>("repeats");
-        AddRepeatStyles("Right", Qt::Key_Right, false);
-        AddRepeatStyles("keypad Down", Qt::Key_Down, true);
+        AddHeldKeys({{"Right", Qt::Key_Right, false}, {"keypad Down", Qt::Key_Down, true}});
     }
     void heldArrowMovesOn() {
-        QFETCH(int, key);
-        QFETCH(bool, keypad);
-        QFETCH(int, repeats);
-        const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
-        const int step = key == Qt::Key_Right ? 1 : 9;
+        const HeldKey held = FetchHeldKey();
+        const int step = held.code == Qt::Key_Right ? 1 : 9;
         FocusOn("Picture1", 0);
-        Hold(key, modifiers, Repeats(repeats), 4);
+        Hold(held, 4);
         QCOMPARE(Focus(), w->Box("Picture1", 5 * step));
-        Hold(key, modifiers, Repeats(repeats), 12);
+        Hold(held, 12);
         QCOMPARE(Focus(), w->Box("Picture1", 8 * step));
     }
 
@@ -356,10 +388,7 @@ private slots:
     }
     void releaseElsewhereForgetsTheKey() {
         QFETCH(bool, otherWindow);
-        SetUp();
-        const int empty = FirstCell(false);
-        FocusOn("Picture1", empty);
-        Key(DigitKey((SolutionTile(empty) + 1) % 9));
+        const int empty = ReadyForAMistake();
         w->KeyEvent(QEvent::KeyPress, Qt::Key_Space);
         QCOMPARE(State().MistakeCount, 1);
         if (otherWindow) {
@@ -383,7 +412,7 @@ private slots:
     // Ten presses of Enter, one after the other, end the attempt.
     void tenMistakesByKey() {
         SetUp();
-        FocusOn("Picture1", FirstCell(true));
+        FocusOn("Picture1", FirstGivenCell());
         for (int k = 0; k < 10; ++k) {
             Key(Qt::Key_Return);
         }
@@ -496,8 +525,8 @@ private slots:
         QTest::addColumn<bool>("setUp");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("index");
-        const int empty = FirstCell(false);
-        const int given = FirstCell(true);
+        const int empty = FirstEmptyCell();
+        const int given = FirstGivenCell();
         QTest::newRow("grey empty cell") << true << QStringLiteral("Picture1") << empty;
         QTest::newRow("kanji cell") << true << QStringLiteral("Picture1") << given;
         QTest::newRow("kanji tile") << true << QStringLiteral("Picture2") << 4;

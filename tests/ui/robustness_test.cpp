@@ -3,7 +3,6 @@
 // 10,000 timer events; and the game, closed mid-game as the player would close it, must end its
 // process with status 0 (under the sanitizers that includes a clean leak check at exit).
 #include "invariants.h"
-#include "norvane/problems.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -110,7 +109,7 @@ int PlayScriptedGame(const ShownWindow& w) {
     w.Click("Command1");
     int mistakes = 0;
     for (int cell = 0; cell < CellCount; ++cell) {
-        if (Problems[0].givens[cell] != 0) {
+        if (IsGiven(cell)) {
             continue;
         }
         if (cell % 17 == 2 && mistakes < 5) {
@@ -208,7 +207,7 @@ int PlayAndClose(int argc, char* argv[]) {
             }
         } else if (moment == QLatin1String("beep-pending")) {
             for (int cell = 0; cell < CellCount; ++cell) {
-                if (Problems[0].givens[cell] == 0 && cell != 2) {
+                if (!IsGiven(cell) && cell != 2) {
                     click("Picture2", SolutionTile(cell));
                     click("Picture1", cell);
                 }

@@ -16,8 +16,10 @@ function(norvane_ui_test name)
     add_executable(${name} ${ARGN})
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
     # Key events with their own timestamps go in through the window system interface
-    # (qt6-base-private-dev).
-    target_link_libraries(${name} PRIVATE norvane_ui Qt6::Test Qt6::GuiPrivate norvane_warnings)
+    # (qt6-base-private-dev). Where the problems' kanji belong comes with the rule tests' shared
+    # checks (norvane_invariants).
+    target_link_libraries(${name} PRIVATE norvane_ui norvane_invariants Qt6::Test Qt6::GuiPrivate
+                                          norvane_warnings)
     add_test(NAME ui.${name} COMMAND ${name})
     set_tests_properties(ui.${name} PROPERTIES
         ENVIRONMENT "${norvane_ui_test_environment}"
@@ -31,11 +33,8 @@ endfunction()
 norvane_ui_test(design_test ${CMAKE_CURRENT_LIST_DIR}/design_test.cpp)
 norvane_ui_test(window_test ${CMAKE_CURRENT_LIST_DIR}/window_test.cpp)
 norvane_ui_test(game_test ${CMAKE_CURRENT_LIST_DIR}/game_test.cpp)
-target_link_libraries(game_test PRIVATE norvane_invariants)
 norvane_ui_test(robustness_test ${CMAKE_CURRENT_LIST_DIR}/robustness_test.cpp)
-target_link_libraries(robustness_test PRIVATE norvane_invariants)
 norvane_ui_test(standin_face_test ${CMAKE_CURRENT_LIST_DIR}/standin_face_test.cpp)
-target_link_libraries(standin_face_test PRIVATE norvane_invariants)
 norvane_ui_test(keyboard_test ${CMAKE_CURRENT_LIST_DIR}/keyboard_test.cpp)
 norvane_ui_test(translation_test ${CMAKE_CURRENT_LIST_DIR}/translation_test.cpp)
 # Once more on a desktop without a Japanese font: a fontconfig that knows only DejaVu.
@@ -131,8 +130,9 @@ pkg_check_modules(NORVANE_XTEST IMPORTED_TARGET xcb xcb-xtest)
 if(NORVANE_XVFB_RUN AND NORVANE_XTEST_FOUND)
     add_executable(x_keys_test ${CMAKE_CURRENT_LIST_DIR}/x_keys_test.cpp)
     target_include_directories(x_keys_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-    target_link_libraries(x_keys_test PRIVATE norvane_ui Qt6::Test Qt6::GuiPrivate
-                                              PkgConfig::NORVANE_XTEST norvane_warnings)
+    target_link_libraries(x_keys_test PRIVATE norvane_ui norvane_invariants Qt6::Test
+                                              Qt6::GuiPrivate PkgConfig::NORVANE_XTEST
+                                              norvane_warnings)
     add_test(NAME ui.x_keys
         COMMAND ${NORVANE_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:x_keys_test>)
     set(norvane_x_environment ${norvane_ui_test_environment})

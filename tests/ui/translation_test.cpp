@@ -30,8 +30,11 @@ namespace norvane::ui::test {
 class TranslationTest : public QObject {
     Q_OBJECT
 
+    QString m_desktopFace; // the face of the application's font as the desktop gave it
+
 private slots:
     void initTestCase() {
+        m_desktopFace = QFontInfo(QApplication::font()).family();
         QVERIFY(LoadQtTranslation());
         AddDesignFaceAsFallback();
         if (qEnvironmentVariableIsSet("NORVANE_TEST_NO_JAPANESE_FONT")) {
@@ -69,15 +72,22 @@ private slots:
         QCOMPARE(texts, expected);
     }
 
+    // The game's face stands behind the desktop's font, not in front of it: the font the controls
+    // keep is still the desktop's.
+    void theGamesFaceStandsBehindTheDesktopsFont() {
+        QCOMPARE(QFontInfo(QApplication::font()).family(), m_desktopFace);
+        QCOMPARE(QApplication::font().families().last(), DesignFace());
+    }
+
     // Every character of the menu, laid out in the menu's own font as the menu draws it, comes
     // from a face that has a glyph for it: no empty box, whatever the desktop's fonts. That face is
-    // the desktop's font itself or, for what it lacks, the game's own face, not whichever face the
-    // system's fallback happens to find.
+    // the desktop's font itself wherever it has the character and, for what it lacks, the game's
+    // own face, not whichever face the system's fallback happens to find.
     void contextMenuDrawsEveryCharacter() {
         ShownWindow w;
         const std::unique_ptr<QMenu> menu(w.Find<QLineEdit>("Text1")->createStandardContextMenu());
         const QFont font = menu->font();
-        const QStringList faces = {QFontInfo(font).family(), DesignFace()};
+        const QRawFont desktop = QRawFont::fromFont(QFont(m_desktopFace));
         QString missing;
         for (const QAction* action : menu->actions()) {
             for (const QChar c : DrawnText(action)) {
@@ -86,20 +96,22 @@ private slots:
                 layout.createLine();
                 layout.endLayout();
                 const QList<QGlyphRun> runs = layout.glyphRuns();
+                const QString face =
+                    desktop.supportsCharacter(c) ? desktop.familyName() : DesignFace();
                 const bool drawn = !runs.isEmpty() &&
                                    std::all_of(runs.begin(), runs.end(), [&](const QGlyphRun& r) {
                                        const QList<quint32> glyphs = r.glyphIndexes();
-                                       return faces.contains(r.rawFont().familyName()) &&
+                                       return r.rawFont().familyName() == face &&
                                               r.rawFont().supportsCharacter(c) &&
                                               std::none_of(glyphs.begin(), glyphs.end(),
                                                            [](quint32 g) { return g == 0; });
                                    });
                 if (!drawn) {
-                    missing += c;
+                    missing += c + QStringLiteral(" (not from ") + face + QStringLiteral(") ");
                 }
             }
         }
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no glyph for: ") + missing));
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("drawn wrong: ") + missing));
     }
 };
 

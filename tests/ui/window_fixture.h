@@ -1,13 +1,13 @@
-// What the window tests share: a beeper that counts instead of sounding, a shown window, and real
-// mouse and key events delivered through the window system the way a player's clicks and keys
-// arrive.
+// What the window tests share: a shown window with a beeper of the test's choice (most count the
+// beeps instead of sounding them), and real mouse and key events delivered through the window
+// system the way a player's clicks and keys arrive.
 #pragma once
 
 #include "beeper.h"
 #include "binding.h"
 #include "main_window.h"
-#include "norvane/problems.h"
 #include "picture_box.h"
+#include "solutions.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +19,7 @@
 #include <memory>
 #include <qpa/qwindowsysteminterface.h>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace norvane::ui::test {
@@ -29,14 +30,10 @@ public:
     std::vector<Beep> beeps;
 };
 
-// The palette tile that belongs in `cell` of problem `problem` (1 or 2), and whether the cell is
-// given there.
-inline int SolutionTile(int cell, int problem = 1) {
-    return Problems[problem - 1].solution[cell] - 1;
-}
-inline bool IsGiven(int cell, int problem = 1) {
-    return Problems[problem - 1].givens[cell] != 0;
-}
+using check::FirstEmptyCell;
+using check::FirstGivenCell;
+using check::IsGiven;
+using check::SolutionTile;
 
 // One period of a running timer, delivered at once instead of a second later; false when the
 // timer is stopped.
@@ -83,9 +80,13 @@ inline QString ControlName(const ControlDesign& c) {
                               : QStringLiteral("%1(%2)").arg(Utf8(c.name)).arg(c.index);
 }
 
-class ShownWindow {
+// The window, shown, with its beeps going to a `SomeBeeper` made from the arguments given.
+template <class SomeBeeper> class WindowWith {
 public:
-    ShownWindow() : window(std::make_unique<MainWindow>(beeper)) {
+    template <class... BeeperArguments>
+    explicit WindowWith(BeeperArguments&&... arguments)
+        : beeper(std::forward<BeeperArguments>(arguments)...),
+          window(std::make_unique<MainWindow>(beeper)) {
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get())) {
             qFatal("the window was never exposed");
@@ -204,7 +205,7 @@ public:
         return {};
     }
 
-    CountingBeeper beeper;
+    SomeBeeper beeper;
     std::unique_ptr<MainWindow> window;
 
 private:
@@ -217,5 +218,8 @@ private:
     }
     mutable std::array<QObject*, ControlCount> m_controls{};
 };
+
+// The window most tests play: its beeps are counted, not heard.
+using ShownWindow = WindowWith<CountingBeeper>;
 
 } // namespace norvane::ui::test

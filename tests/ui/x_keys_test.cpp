@@ -1,7 +1,6 @@
 // Held keys on a real X server (run under xvfb-run): keys go down and up through XTest, and the
 // server's own auto-repeat makes the repeats, which reach the window the way Qt's X11 platform
 // delivers them (a release and a press each, with Qt's guess of the repeat flag).
-#include "norvane/problems.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -20,15 +19,6 @@ constexpr xcb_keysym_t KeypadEnter = 0xff8d;
 constexpr xcb_keysym_t Three = 0x0033;
 constexpr xcb_keysym_t Right = 0xff53;
 constexpr xcb_keysym_t Down = 0xff54;
-
-// The first cell of problem 1 that starts empty.
-int FirstEmptyCell() {
-    int cell = 0;
-    while (Problems[0].givens[cell] != 0) {
-        ++cell;
-    }
-    return cell;
-}
 
 // Input through the X server's XTest extension: as if from the keyboard and mouse.
 class FakeInput {

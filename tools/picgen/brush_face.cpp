@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QList>
 #include <QPointF>
+#include <QTransform>
+#include <algorithm>
 
 namespace norvane::picgen {
 namespace {
@@ -60,6 +62,16 @@ QPainterPath BrushFace::TextOutline(const QString& text) const {
         pen += advances[i];
     }
     return path;
+}
+
+QPainterPath Fit(const QPainterPath& outline, const QRectF& box) {
+    const QRectF bounds = outline.boundingRect();
+    const qreal scale = std::min(box.width() / bounds.width(), box.height() / bounds.height());
+    QTransform t;
+    t.translate(box.center().x(), box.center().y());
+    t.scale(scale, scale);
+    t.translate(-bounds.center().x(), -bounds.center().y());
+    return t.map(outline);
 }
 
 } // namespace norvane::picgen

@@ -4,6 +4,7 @@
 
 #include <QPainterPath>
 #include <QRawFont>
+#include <QRectF>
 #include <QString>
 #include <stdexcept>
 
@@ -35,5 +36,8 @@ private:
     QString m_fileName;
     QRawFont m_font;
 };
+
+// `outline` scaled and moved so that it fills `box` as far as it fits, centred.
+QPainterPath Fit(const QPainterPath& outline, const QRectF& box);
 
 } // namespace norvane::picgen

@@ -38,17 +38,6 @@ QColor FromColour(Colour c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-// Places an outline so that it fills `box` as far as it fits, centred.
-QPainterPath Fit(const QPainterPath& outline, const QRectF& box) {
-    const QRectF bounds = outline.boundingRect();
-    const qreal scale = std::min(box.width() / bounds.width(), box.height() / bounds.height());
-    QTransform t;
-    t.translate(box.center().x(), box.center().y());
-    t.scale(scale, scale);
-    t.translate(-bounds.center().x(), -bounds.center().y());
-    return t.map(outline);
-}
-
 // A fixed pseudo-random sequence (xorshift32): the cloth grain is the same on every run and
 // every machine, unlike the standard library's distributions.
 class Grain {

@@ -1,8 +1,9 @@
 #include "icon.h"
 
+#include "brush_face.h"
+
 #include <QPainter>
 #include <QTextStream>
-#include <algorithm>
 
 namespace norvane::picgen {
 namespace {
@@ -79,13 +80,7 @@ IconScene MakeIconScene(const QPainterPath& glyphOutline, QColor tileColour) {
     const QRectF box = scene.card.adjusted(14, 14, -14, -14)
                            .adjusted(scene.inkSpread / 2, scene.inkSpread / 2, -scene.inkSpread / 2,
                                      -scene.inkSpread / 2);
-    const QRectF bounds = glyphOutline.boundingRect();
-    const qreal scale = std::min(box.width() / bounds.width(), box.height() / bounds.height());
-    QTransform place;
-    place.translate(box.center().x(), box.center().y());
-    place.scale(scale, scale);
-    place.translate(-bounds.center().x(), -bounds.center().y());
-    scene.glyph = place.map(glyphOutline);
+    scene.glyph = Fit(glyphOutline, box);
     scene.glyph.setFillRule(Qt::WindingFill);
     return scene;
 }

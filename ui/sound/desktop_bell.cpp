@@ -16,42 +16,14 @@ const char* Description(Beep beep) {
     return beep == Beep::Mistake ? "お手つき" : "正解";
 }
 
-// libcanberra is opened on the first beep instead of being linked: many games never beep, and
-// linked, it and the libraries it brings (Vorbis, Ogg, tdb, ltdl...) would be loaded and
-// relocated before the window shows, and stay resident for nothing (bench/README.md).
-struct Canberra {
-    decltype(&ca_context_create) create = nullptr;
-    decltype(&ca_context_destroy) destroy = nullptr;
-    decltype(&ca_context_set_driver) setDriver = nullptr;
-    decltype(&ca_context_change_props) changeProps = nullptr;
-    decltype(&ca_context_play) play = nullptr;
-};
-
 template <class F> void Find(void* lib, F& function, const char* name) {
     function = reinterpret_cast<F>(dlsym(lib, name));
 }
 
-// The library's functions, or nullptr when it is not installed.
-const Canberra* OpenCanberra() {
-    static const Canberra* const api = []() -> const Canberra* {
-        void* lib = dlopen("libcanberra.so.0", RTLD_LAZY | RTLD_LOCAL);
-        if (lib == nullptr) {
-            return nullptr;
-        }
-        static Canberra found;
-        Find(lib, found.create, "ca_context_create");
-        Find(lib, found.destroy, "ca_context_destroy");
-        Find(lib, found.setDriver, "ca_context_set_driver");
-        Find(lib, found.changeProps, "ca_context_change_props");
-        Find(lib, found.play, "ca_context_play");
-        if (!found.create || !found.destroy || !found.setDriver || !found.changeProps ||
-            !found.play) {
-            return nullptr;
-        }
-        return &found; // the library stays loaded for the life of the process
-    }();
-    return api;
-}
+// The library's own declarations fit the calls the bell makes (an unevaluated check: nothing
+// links).
+static_assert(sizeof(SoundLibrary{&ca_context_create, &ca_context_destroy, &ca_context_set_driver,
+                                  &ca_context_change_props, &ca_context_play}) > 0);
 
 // libcanberra loads its backend (libcanberra-alsa.so, libcanberra-pulse.so) as a module when a
 // context opens and unloads it when the context is destroyed. Its ALSA backend plays each sound on
@@ -116,19 +88,45 @@ QByteArray BellFile() {
 
 } // namespace
 
-DesktopBell::DesktopBell(QByteArray driver, QByteArray appName, QByteArray appId)
-    : m_driver(std::move(driver)), m_appName(std::move(appName)), m_appId(std::move(appId)) {}
+// libcanberra is opened on the first beep instead of being linked: many games never beep, and
+// linked, it and the libraries it brings (Vorbis, Ogg, tdb, ltdl...) would be loaded and
+// relocated before the window shows, and stay resident for nothing (bench/README.md).
+const SoundLibrary* Canberra() {
+    static const SoundLibrary* const api = []() -> const SoundLibrary* {
+        void* lib = dlopen("libcanberra.so.0", RTLD_LAZY | RTLD_LOCAL);
+        if (lib == nullptr) {
+            return nullptr;
+        }
+        static SoundLibrary found{};
+        Find(lib, found.create, "ca_context_create");
+        Find(lib, found.destroy, "ca_context_destroy");
+        Find(lib, found.setDriver, "ca_context_set_driver");
+        Find(lib, found.changeProps, "ca_context_change_props");
+        Find(lib, found.play, "ca_context_play");
+        if (!found.create || !found.destroy || !found.setDriver || !found.changeProps ||
+            !found.play) {
+            return nullptr;
+        }
+        SilenceAlsa();
+        return &found; // the library stays loaded for the life of the process
+    }();
+    return api;
+}
+
+DesktopBell::DesktopBell(QByteArray driver, QByteArray appName, QByteArray appId,
+                         const SoundLibrary* (*library)())
+    : m_driver(std::move(driver)), m_appName(std::move(appName)), m_appId(std::move(appId)),
+      m_openLibrary(library) {}
 
 DesktopBell::~DesktopBell() {
     CloseContext();
 }
 
 bool DesktopBell::Play(Beep beep) {
-    const Canberra* canberra = OpenCanberra();
-    if (canberra == nullptr) {
+    m_library = m_openLibrary();
+    if (m_library == nullptr) {
         return false;
     }
-    SilenceAlsa();
     if (!m_bellLookedUp) {
         m_bellFile = BellFile();
         m_bellLookedUp = true;
@@ -145,10 +143,10 @@ bool DesktopBell::Play(Beep beep) {
             return false;
         }
         const char* description = Description(beep);
-        if (canberra->play(m_context, 0, CA_PROP_MEDIA_FILENAME, m_bellFile.constData(),
-                           CA_PROP_MEDIA_NAME, description, CA_PROP_EVENT_DESCRIPTION, description,
-                           CA_PROP_MEDIA_ROLE, "event", CA_PROP_CANBERRA_CACHE_CONTROL, "never",
-                           nullptr) == CA_SUCCESS) {
+        if (m_library->play(m_context, 0, CA_PROP_MEDIA_FILENAME, m_bellFile.constData(),
+                            CA_PROP_MEDIA_NAME, description, CA_PROP_EVENT_DESCRIPTION, description,
+                            CA_PROP_MEDIA_ROLE, "event", CA_PROP_CANBERRA_CACHE_CONTROL, "never",
+                            nullptr) == CA_SUCCESS) {
             return true;
         }
         CloseContext();
@@ -159,12 +157,12 @@ bool DesktopBell::Play(Beep beep) {
 }
 
 bool DesktopBell::OpenContext() {
-    const Canberra& canberra = *OpenCanberra();
-    if (canberra.create(&m_context) != CA_SUCCESS) {
+    const SoundLibrary& library = *m_library;
+    if (library.create(&m_context) != CA_SUCCESS) {
         m_context = nullptr;
         return false;
     }
-    if (!m_driver.isEmpty() && canberra.setDriver(m_context, m_driver.constData()) != CA_SUCCESS) {
+    if (!m_driver.isEmpty() && library.setDriver(m_context, m_driver.constData()) != CA_SUCCESS) {
         CloseContext();
         return false;
     }
@@ -172,19 +170,19 @@ bool DesktopBell::OpenContext() {
     // is a property of the context rather than of each sound: on a sound, libcanberra would look
     // it up through its cache file; here it only travels to the server.
     if (!m_appName.isEmpty()) {
-        canberra.changeProps(m_context, CA_PROP_APPLICATION_NAME, m_appName.constData(), nullptr);
+        library.changeProps(m_context, CA_PROP_APPLICATION_NAME, m_appName.constData(), nullptr);
     }
     if (!m_appId.isEmpty()) {
-        canberra.changeProps(m_context, CA_PROP_APPLICATION_ID, m_appId.constData(), nullptr);
+        library.changeProps(m_context, CA_PROP_APPLICATION_ID, m_appId.constData(), nullptr);
     }
-    canberra.changeProps(m_context, CA_PROP_EVENT_ID, "bell", nullptr);
+    library.changeProps(m_context, CA_PROP_EVENT_ID, "bell", nullptr);
     return true;
 }
 
 void DesktopBell::CloseContext() {
     if (m_context != nullptr) {
         KeepBackendsLoaded();
-        OpenCanberra()->destroy(m_context);
+        m_library->destroy(m_context);
         m_context = nullptr;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QStringList>
 #include <QTextLayout>
 #include <algorithm>
@@ -65,15 +66,16 @@ const QString& DesignFace() {
 
 void AddDesignFaceAsFallback() {
     QFont font = QApplication::font();
-    QStringList families = font.families();
-    if (families.isEmpty()) {
-        families << font.family();
-    }
-    if (families.contains(DesignFace())) {
+    // The desktop's font by the face it stands for, found before the compiled-in face is
+    // registered. Without a theme of the toolkit's the desktop's font is a generic name ("Sans
+    // Serif") that only fontconfig resolves; the toolkit looks a list's families up in its own font
+    // list first, and behind such a name the game's face would draw every character, the desktop's
+    // letters too.
+    const QString desktopFace = QFontInfo(font).family();
+    if (desktopFace == DesignFace()) {
         return;
     }
-    families << DesignFace();
-    font.setFamilies(families);
+    font.setFamilies({desktopFace, DesignFace()});
     QApplication::setFont(font);
 }
 
