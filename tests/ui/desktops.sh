@@ -53,7 +53,7 @@ unset QT_SCALE_FACTOR GTK_THEME DBUS_SESSION_BUS_ADDRESS SWAYSOCK
 
 failures=0
 fail() {
-    echo "FAIL: $desktop $*" >&2
+    echo "FAIL: $*" >&2
     failures=$((failures + 1))
 }
 
@@ -74,6 +74,14 @@ wait_for() {
 }
 
 have() { command -v "$1" >/dev/null 2>&1; }
+# No tool may hang the test: a window manager that holds the X server, or a compositor that stops
+# answering, ends the call after a while instead.
+xprop() { timeout 20 xprop "$@"; }
+xwininfo() { timeout 20 xwininfo "$@"; }
+xdotool() { timeout 20 xdotool "$@"; }
+xdpyinfo() { timeout 20 xdpyinfo "$@"; }
+import() { timeout 20 import "$@"; }
+swaymsg() { timeout 20 swaymsg "$@"; }
 # round SCALE VALUE: SCALE * VALUE to the nearest integer.
 round() { awk -v s="$1" -v d="$2" 'BEGIN { printf "%d", s * d + 0.5 }'; }
 
@@ -164,7 +172,7 @@ drag() {
     set -- $(frame "$wid")
     after="$1 $2"
     if [ "$after" = "$before" ]; then
-        fail "$name: the drag did not move the window (at $before)"
+        fail "$name: after the drag the window is where it was ($before): put back, or never moved"
         return
     fi
     # Watched for twice as long as any window manager took to settle a new window here.
@@ -188,7 +196,7 @@ lightness() {
 
 x11_case() {
     size=$1 scale=$2 early=$3
-    case="${size} at ${scale}"
+    case="$desktop ${size} at ${scale}"
     QT_SCALE_FACTOR=$scale
     export QT_SCALE_FACTOR
     start_game || return 0
@@ -223,8 +231,8 @@ x11_look() {
     QT_SCALE_FACTOR=1 QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark start_game || return 0
     settled "$id" || true
     light=$(lightness "$id")
-    echo "under the GTK 3 theme with Adwaita:dark: the background's lightness is $light"
-    [ "$light" -ge 200 ] || fail "under the GTK 3 theme with Adwaita:dark: the background is dark ($light)"
+    echo "$desktop under the GTK 3 theme with Adwaita:dark: the background's lightness is $light"
+    [ "$light" -ge 200 ] || fail "$desktop under the GTK 3 theme with Adwaita:dark: the background is dark ($light)"
     stop $game_pid
 }
 
@@ -234,7 +242,9 @@ x11_screen() {
     screen_w=$1 screen_h=$2
     shift 2
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$work/display" \
+    # -noreset: a server that resets when its last client leaves (the probe that waits for it)
+    # refuses the window manager that connects next.
+    Xvfb -displayfd 3 -noreset -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$work/display" \
         2>"$work/xvfb.log" &
     xvfb_pid=$!
     started $xvfb_pid
@@ -249,11 +259,12 @@ x11_screen() {
         return
     fi
     # A session bus of the desktop's own, for panels that keep their settings behind one.
-    dbus-daemon --session --nofork --address="unix:path=$work/bus" >/dev/null 2>&1 &
-    started $!
+    bus="$work/bus-$screen_w"
+    dbus-daemon --session --nofork --address="unix:path=$bus" >/dev/null 2>&1 &
     bus_pid=$!
-    export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
-    wait_for 300 test -S "$work/bus" || true
+    started $bus_pid
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$bus"
+    wait_for 300 test -S "$bus" || true
     "$@" >"$work/wm.log" 2>&1 &
     wm_pid=$!
     started $wm_pid
@@ -399,8 +410,11 @@ mode=$(($1 / $3))x$(($2 / $3))
 scale=$3
 EOF
     socket=norvane-desktop-$$
-    # The output's mode is in logical pixels: WIDTH x HEIGHT device pixels at SCALE.
-    weston --config="$work/weston.ini" --backend=headless-backend.so --use-pixman --socket="$socket" --debug >"$work/weston.log" 2>&1 &
+    # The output's mode is in logical pixels: WIDTH x HEIGHT device pixels at SCALE. A renderer
+    # that draws, for the screenshots: weston 12 and later name it their own way.
+    renderer=--use-pixman
+    [ "$(weston --version | sed -n 's/^weston \([0-9]*\).*/\1/p')" -lt 12 ] || renderer=--renderer=pixman
+    weston --config="$work/weston.ini" --backend=headless-backend.so $renderer --socket="$socket" --debug >"$work/weston.log" 2>&1 &
     weston_pid=$!
     started $weston_pid
     if ! wait_for 300 test -S "$XDG_RUNTIME_DIR/$socket"; then
