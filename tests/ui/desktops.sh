@@ -443,12 +443,16 @@ EOF
         # In logical pixels, as the game has them.
         set -- $(weston_window | awk -v s="$scale" '{ for (i = 1; i <= NF; i++) printf "%d ", $i / s }') \
             $(weston_told_size) $(weston_client_size)
-        echo "$case: free area ${1}x$(($2 - panel))+0+${panel}, frame ${5}x${6}+${3}+${4} seen, ${7}x${8} told, client ${9}x${10}"
+        echo "$case: free area ${1}x$(($2 - panel))+0+${panel}, frame ${5}x${6}+${3}+${4} seen, ${7}x${8} told, minimum ${9}x${10}"
         if [ "$5 $6" != "$7 $8" ]; then
             fail "$case: the window is ${7}x${8}, but ${5}x${6} of it shows"
         fi
         inside "$case" "$3" "$4" "$5" "$6" 0 "$panel" "$1" $(($2 - panel))
-        sized "$case" 1 "$9" "${10}" $(($1 - $7 + $9)) $(($2 - panel - $8 + ${10}))
+        # Qt 6.4 gives its minimum as the client's size; later Qt as the whole window's, and then
+        # the client's size is not told (sway's test checks it on those).
+        if [ "$7 $8" != "$9 ${10}" ]; then
+            sized "$case" 1 "$9" "${10}" $(($1 - $7 + $9)) $(($2 - panel - $8 + ${10}))
+        fi
     fi
     stop $game_pid $weston_pid
     unset WAYLAND_DISPLAY
@@ -482,12 +486,13 @@ weston_settled() {
 }
 # The window's size as the game told weston, title bar included (its last window geometry).
 weston_told_size() {
-    sed -n 's/.*xdg_surface@[0-9]*\.set_window_geometry(0, 0, \([0-9]*\), \([0-9]*\)).*/\1 \2/p' \
+    sed -n 's/.*xdg_surface[@#][0-9]*\.set_window_geometry(0, 0, \([0-9]*\), \([0-9]*\)).*/\1 \2/p' \
         "$work/wayland.log" | tail -n 1
 }
-# The client area: the last size the game gave itself as its own minimum.
+# The last size the game gave as its own minimum: the client area's on Qt 6.4, the whole
+# window's on later Qt.
 weston_client_size() {
-    sed -n 's/.*xdg_toplevel@[0-9]*\.set_min_size(\([0-9]*\), \([0-9]*\)).*/\1 \2/p' \
+    sed -n 's/.*xdg_toplevel[@#][0-9]*\.set_min_size(\([0-9]*\), \([0-9]*\)).*/\1 \2/p' \
         "$work/wayland.log" | tail -n 1
 }
 
