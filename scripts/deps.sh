@@ -19,9 +19,8 @@ test_packages=(
     openbox libxcb1-dev
     # The desktops players run: X11 window managers with their own panels (xfce4-panel; icewm's
     # and fluxbox's are built in), metacity, and Wayland compositors run headless; Qt's Wayland
-    # platform and GTK 3 platform theme; screenshots (imagemagick).
-    xfwm4 xfce4-panel icewm fluxbox metacity weston sway qt6-wayland qt6-gtk-platformtheme
-    imagemagick
+    # platform; screenshots (imagemagick).
+    xfwm4 xfce4-panel icewm fluxbox metacity weston sway qt6-wayland imagemagick
     # A desktop without a Japanese font: a fontconfig that knows only DejaVu.
     fonts-dejavu-core
     libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev dbus-daemon
