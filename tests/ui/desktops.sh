@@ -214,13 +214,15 @@ x11_case() {
         $(($7 - $9 - ${10})) $(($8 - ${11} - ${12}))
     gravity=$(xprop -id "$id" WM_NORMAL_HINTS | sed -n 's/.*window gravity: //p')
     [ "$gravity" != Static ] || fail "$case: the window asks to be placed by its client area"
-    # The game's own icon, in the small sizes a taskbar shows (a window manager may put in a
-    # single fallback icon of its own where a window has none: openbox a 48-pixel one).
-    icons=$(xprop -id "$id" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
-    case "$icons" in
-        *"Icon (16 x 16)"*"Icon (32 x 32)"*) ;;
-        *) fail "$case: _NET_WM_ICON holds no 16- and 32-pixel icons (${icons:-none})" ;;
-    esac
+    # The game's own icon, in several sizes down to those a taskbar shows: 16 and 32 pixels, or
+    # as many device pixels at the scale (a window manager may put in a single fallback icon of
+    # its own where a window has none: openbox a 48-pixel one).
+    icons=$(xprop -id "$id" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x [0-9]*).*/\1/p' |
+        sort -n | tr '\n' ' ')
+    set -- $icons
+    if [ $# -lt 2 ] || [ "$1" -gt "$(round "$scale" 16)" ]; then
+        fail "$case: _NET_WM_ICON holds not the game's icon in small sizes (${icons:-none})"
+    fi
     # The player's move, well after the window opened.
     sleep 0.5
     drag "$case, dragged later" "$id"
