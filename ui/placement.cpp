@@ -29,9 +29,9 @@ bool PlatformTellsPanels() {
 }
 
 // Fits the window to the free area of the screen that holds `designPosition`. Before the window is
-// shown it is moved to its opening position there; once shown, only when `mayPutBack` and part of
-// it lies outside that area.
-void Place(QWidget* window, QPoint designPosition, const FitInto& fit, bool mayPutBack) {
+// shown it is moved to its opening position there; once shown, only when part of it lies outside
+// that area (put back).
+void Place(QWidget* window, QPoint designPosition, const FitInto& fit) {
     const QScreen* screen = ScreenAt(designPosition);
     if (screen == nullptr) {
         return; // no screen at all: nothing to fit into
@@ -57,7 +57,7 @@ void Place(QWidget* window, QPoint designPosition, const FitInto& fit, bool mayP
         return;
     }
     const QRect whole(handle->framePosition(), window->size().grownBy(frame));
-    if (mayPutBack && !available.contains(whole)) {
+    if (!available.contains(whole)) {
         handle->setFramePosition(at);
     } else if (window->size() != before) {
         // A new size is sent with the client's own position and a gravity that places the client,
@@ -80,7 +80,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
         if (watched == m_window && type == QEvent::Show) {
-            Place(m_window, m_designPosition, m_fit, true);
+            Place(m_window, m_designPosition, m_fit);
             // The widget learns nothing when its window is first exposed; its QWindow does, and
             // exists from now on.
             if (QWindow* handle = m_window->windowHandle()) {
@@ -88,11 +88,11 @@ protected:
             }
         } else if (watched != m_window && type == QEvent::Expose) {
             if (m_first.Exposed(FrameOf(m_window))) {
-                Place(m_window, m_designPosition, m_fit, true);
+                Place(m_window, m_designPosition, m_fit);
             }
         } else if (watched == m_window && (type == QEvent::Move || type == QEvent::Resize)) {
             if (m_first.Moved(FrameOf(m_window))) {
-                Place(m_window, m_designPosition, m_fit, true);
+                Place(m_window, m_designPosition, m_fit);
             }
         }
         return false;
@@ -172,7 +172,7 @@ bool FirstPlacement::Moved(QMargins frame) {
 
 void PlaceOnScreen(QWidget* window, QPoint designPosition, FitInto fit) {
     window->move(designPosition);
-    Place(window, designPosition, fit, true);
+    Place(window, designPosition, fit);
     new Replacer(window, designPosition, std::move(fit));
 }
 
