@@ -17,6 +17,10 @@ test_packages=(
     xvfb xauth x11-utils
     # The window under a real window manager, with a panel that reserves a strip of the screen.
     openbox libxcb1-dev
+    # The desktops players run: X11 window managers with their own panels (xfce4-panel; icewm's
+    # and fluxbox's are built in), metacity, and Wayland compositors run headless; Qt's Wayland
+    # platform; screenshots (imagemagick).
+    xfwm4 xfce4-panel icewm fluxbox metacity weston sway qt6-wayland imagemagick
     # A desktop without a Japanese font: a fontconfig that knows only DejaVu.
     fonts-dejavu-core
     # The benchmark: its X extensions, the rules' micro-benchmarks, and callgrind for the

@@ -43,8 +43,12 @@ fail() {
 }
 
 # Waits up to 10 s for a command to succeed.
-wait_for() {
-    for _ in $(seq 100); do
+wait_for() { wait_long 100 "$@"; }
+# Waits up to $1 tenths of a second for a command to succeed.
+wait_long() {
+    limit=$1
+    shift
+    for _ in $(seq "$limit"); do
         if "$@" >/dev/null 2>&1; then
             return 0
         fi
@@ -54,6 +58,7 @@ wait_for() {
 }
 
 workarea() { xprop -root _NET_WORKAREA | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p'; }
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 panel_reserved() { [ "$(workarea | cut -d' ' -f4)" = "$1" ]; }
 window_id() { xwininfo -root -tree | awk -v t="\"$title\"" 'index($0, t) { print $1; exit }'; }
 extents() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p'; }
@@ -134,7 +139,9 @@ check_screen() {
     width=$1 height=$2
     shift 2
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 3>"$work/display" \
+    # -noreset: a server that resets when its last client leaves (the probe that waits for it)
+    # refuses the window manager that connects next.
+    Xvfb -displayfd 3 -noreset -screen 0 "${width}x${height}x24" -nolisten tcp 3>"$work/display" \
         2>"$work/xvfb.log" &
     xvfb_pid=$!
     pids="$pids $xvfb_pid"
@@ -154,10 +161,13 @@ check_screen() {
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm_pid=$!
     pids="$pids $wm_pid"
+    # The panel comes once openbox runs; it maps itself again until openbox manages it. On a busy
+    # machine either can take many seconds.
+    wait_long 600 wm_running || true
     "$panel" $panel_height &
     panel_pid=$!
     pids="$pids $panel_pid"
-    if ! wait_for panel_reserved $((height - panel_height)); then
+    if ! wait_long 600 panel_reserved $((height - panel_height)); then
         fail "${width}x${height}: openbox did not reserve the panel ($(workarea))"
         cat "$work/openbox.log" >&2
     else

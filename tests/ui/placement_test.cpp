@@ -2,7 +2,9 @@
 // screen's available area: the design position where the whole window fits, the nearest position
 // inside the area where it does not, and the area's top-left corner where it cannot fit at all.
 // And at what size: the zoom at which the form fits the area, and the design's rectangles at a
-// zoom, which keep the pixels that neighbouring boxes share.
+// zoom, which keep the pixels that neighbouring boxes share. The area it is fitted into where the
+// platform tells no panels, and which of what happens to the window is the window manager's first
+// placement, the only one the game corrects.
 #include "placement.h"
 
 #include <QTest>
@@ -59,6 +61,60 @@ private slots:
         QFETCH(QRect, available);
         QFETCH(QPoint, expected);
         QCOMPARE(OpeningPosition(QPoint(83, 93), client, frame, available), expected);
+    }
+
+    // Where the platform tells nothing of panels (Wayland), room is left for one, and for a title
+    // bar where the frame has none (the compositor draws it); a 1366 x 768 screen still holds the
+    // designed window with either.
+    void freeArea_data() {
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<bool>("told");
+        QTest::addColumn<QRect>("expected");
+        const QMargins drawnByQt(3, 30, 3, 3);
+        const QRect screen(0, 0, 1366, 768);
+        QTest::newRow("work area told") << drawnByQt << true << screen;
+        QTest::newRow("work area told, no frame") << QMargins() << true << screen;
+        QTest::newRow("Wayland, title bar drawn by the toolkit")
+            << drawnByQt << false << screen.adjusted(0, UntoldPanel, 0, 0);
+        QTest::newRow("Wayland, title bar drawn by the compositor")
+            << QMargins() << false << screen.adjusted(0, UntoldPanel + UntoldTitleBar, 0, 0);
+    }
+
+    void freeArea() {
+        QFETCH(QMargins, frame);
+        QFETCH(bool, told);
+        QFETCH(QRect, expected);
+        const QRect screen(0, 0, 1366, 768);
+        const QRect area = FreeArea(screen, frame, told);
+        QCOMPARE(area, expected);
+        QCOMPARE(FittingZoom(QSize(681, 669), frame, area), 1.0);
+    }
+
+    // Which events belong to the window manager's first placement, the only one the game corrects:
+    // E = exposed, M = moved or resized; each with the frame then known (0: none yet, 1: a title
+    // bar, 2: another); a step marked * belongs to it.
+    void firstPlacement_data() {
+        QTest::addColumn<QString>("events");
+        QTest::newRow("exposed: the window manager has placed the window") << "E1*";
+        QTest::newRow("a later move, however early, is the player's") << "E1* M1";
+        QTest::newRow("moves after a put back are left alone") << "E1* M1 M1 M1";
+        QTest::newRow("moves before the window is exposed are the window manager's own")
+            << "M0 M1 E1*";
+        QTest::newRow("only the first expose: shown again after being hidden") << "E1* E1 M1";
+        QTest::newRow("framed after mapping: placed anew once the frame is known")
+            << "E0* M0 M1* M1";
+        QTest::newRow("frame changed by the window manager") << "E1* M1 M2* M2";
+    }
+
+    void firstPlacement() {
+        QFETCH(QString, events);
+        const QMargins frames[] = {QMargins(), QMargins(1, 20, 1, 1), QMargins(4, 30, 4, 4)};
+        FirstPlacement first;
+        for (const QString& event : events.split(u' ')) {
+            const QMargins frame = frames[event.at(1).digitValue()];
+            const bool belongs = event.at(0) == u'E' ? first.Exposed(frame) : first.Moved(frame);
+            QVERIFY2(belongs == event.endsWith(u'*'), qPrintable(event));
+        }
     }
 
     void fittingZoom_data() {

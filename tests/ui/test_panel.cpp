@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <time.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -70,8 +71,34 @@ int main(int argc, char* argv[]) {
     constexpr std::string_view title = "test panel";
     xcb_change_property(x, XCB_PROP_MODE_REPLACE, panel, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         title.size(), title.data());
+    // A window manager that is still starting can miss the request to map the panel: it has not
+    // yet taken over the mapping of windows when the request comes, nor seen the panel among the
+    // windows already mapped, and the panel is then shown unmanaged, its strip never reserved.
+    // Until the window manager marks the panel as managed (WM_STATE), it is withdrawn and mapped
+    // again, a fifth of a second apart, as a program may do.
+    const xcb_atom_t wmState = Atom(x, "WM_STATE");
+    const std::array<std::uint32_t, 1> events = {XCB_EVENT_MASK_PROPERTY_CHANGE};
+    xcb_change_window_attributes(x, panel, XCB_CW_EVENT_MASK, events.data());
+    const auto managed = [&] {
+        const xcb_get_property_cookie_t cookie =
+            xcb_get_property(x, 0, panel, wmState, XCB_GET_PROPERTY_TYPE_ANY, 0, 1);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(x, cookie, nullptr);
+        const bool found = reply != nullptr && reply->type != XCB_NONE;
+        std::free(reply);
+        return found;
+    };
     xcb_map_window(x, panel);
     xcb_flush(x);
+    constexpr timespec Pause = {0, 200'000'000};
+    while (xcb_connection_has_error(x) == 0 && !managed()) {
+        nanosleep(&Pause, nullptr);
+        if (managed()) {
+            break;
+        }
+        xcb_unmap_window(x, panel);
+        xcb_map_window(x, panel);
+        xcb_flush(x);
+    }
 
     while (xcb_generic_event_t* event = xcb_wait_for_event(x)) {
         std::free(event);

@@ -162,6 +162,17 @@ if(NORVANE_XVFB AND NORVANE_OPENBOX AND NORVANE_XPROP AND NORVANE_XWININFO AND X
         COMMAND ${CMAKE_CURRENT_LIST_DIR}/fit_on_screen.sh $<TARGET_FILE:norvane>
                 $<TARGET_FILE:test_panel>)
     set_tests_properties(ui.fit_on_screen PROPERTIES LABELS "ui;smoke" TIMEOUT 300)
+    # The desktops a player runs, each with its own window manager or compositor and panel (see
+    # desktops.sh). A desktop that is not installed is skipped. Not under the sanitizers: the
+    # placement they exercise runs there in placement_test and fit_on_screen, and these would add
+    # minutes to that pass.
+    foreach(desktop openbox xfwm4 icewm fluxbox metacity weston sway)
+        add_test(NAME ui.desktop.${desktop}
+            COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktops.sh $<TARGET_FILE:norvane>
+                    $<TARGET_FILE:test_panel> ${desktop})
+        set_tests_properties(ui.desktop.${desktop} PROPERTIES
+            LABELS "ui;nosan;desktop" TIMEOUT 240 SKIP_RETURN_CODE 77)
+    endforeach()
 else()
     message(WARNING "Xvfb, openbox, xprop, xwininfo or xcb missing: the window manager test is left out")
 endif()

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -23,12 +22,22 @@ QMargins FrameOf(const QWidget* window) {
     return handle != nullptr ? handle->frameMargins() : QMargins();
 }
 
+// Qt's Wayland platform gives a screen's whole output as its available area: a Wayland client is
+// told nothing of the desktop's panels.
+bool PlatformTellsPanels() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// Fits the window to the free area of the screen that holds `designPosition`. Before the window is
+// shown it is moved to its opening position there; once shown, only when part of it lies outside
+// that area (put back).
 void Place(QWidget* window, QPoint designPosition, const FitInto& fit) {
     const QScreen* screen = ScreenAt(designPosition);
     if (screen == nullptr) {
         return; // no screen at all: nothing to fit into
     }
-    QRect available = screen->availableGeometry();
+    const QMargins frame = FrameOf(window);
+    QRect available = FreeArea(screen->availableGeometry(), frame, PlatformTellsPanels());
     const qreal ratio = screen->devicePixelRatio();
     if (ratio != std::floor(ratio)) {
         // At a fractional ratio the toolkit rounds the window's position and its size to device
@@ -37,7 +46,7 @@ void Place(QWidget* window, QPoint designPosition, const FitInto& fit) {
         // keeps the window inside.
         available.adjust(0, 0, -1, -1);
     }
-    const QMargins frame = FrameOf(window);
+    const QSize before = window->size();
     fit(frame, available);
     const QPoint at = OpeningPosition(designPosition, window->size(), frame, available);
     QWindow* handle = window->windowHandle();
@@ -45,18 +54,20 @@ void Place(QWidget* window, QPoint designPosition, const FitInto& fit) {
         if (at != window->pos()) {
             window->move(at);
         }
-    } else if (at != handle->framePosition()) {
+        return;
+    }
+    const QRect whole(handle->framePosition(), window->size().grownBy(frame));
+    if (!available.contains(whole)) {
         handle->setFramePosition(at);
+    } else if (window->size() != before) {
+        // A new size is sent with the client's own position and a gravity that places the client,
+        // not the frame; asking for the frame's place again gives the window manager back the
+        // frame's gravity, so that a later move by anyone places the frame where it is asked to.
+        handle->setFramePosition(handle->framePosition());
     }
 }
 
-// A window manager may still carry out the window's first placement after the window asked to
-// move at its first expose, and leave it where it was first asked to be. For this long after that
-// expose, a window moved elsewhere is put back; after it, the window is the player's to move.
-constexpr int SettleMilliseconds = 1000;
-
-// Places the window again when it is shown, when it is first exposed and whenever it moves while
-// the window manager settles; then removes itself.
+// Places the window when it is shown, and again at the window manager's first placement of it.
 class Replacer final : public QObject {
 public:
     Replacer(QWidget* window, QPoint designPosition, FitInto fit)
@@ -67,19 +78,22 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_window && event->type() == QEvent::Show) {
+        const QEvent::Type type = event->type();
+        if (watched == m_window && type == QEvent::Show) {
             Place(m_window, m_designPosition, m_fit);
             // The widget learns nothing when its window is first exposed; its QWindow does, and
             // exists from now on.
             if (QWindow* handle = m_window->windowHandle()) {
                 handle->installEventFilter(this);
             }
-        } else if (watched != m_window && event->type() == QEvent::Expose && !m_exposed) {
-            m_exposed = true;
-            Place(m_window, m_designPosition, m_fit);
-            QTimer::singleShot(SettleMilliseconds, this, &QObject::deleteLater);
-        } else if (watched == m_window && event->type() == QEvent::Move && m_exposed) {
-            Place(m_window, m_designPosition, m_fit);
+        } else if (watched != m_window && type == QEvent::Expose) {
+            if (m_first.Exposed(FrameOf(m_window))) {
+                Place(m_window, m_designPosition, m_fit);
+            }
+        } else if (watched == m_window && (type == QEvent::Move || type == QEvent::Resize)) {
+            if (m_first.Moved(FrameOf(m_window))) {
+                Place(m_window, m_designPosition, m_fit);
+            }
         }
         return false;
     }
@@ -88,7 +102,7 @@ private:
     QWidget* m_window;
     QPoint m_designPosition;
     FitInto m_fit;
-    bool m_exposed = false;
+    FirstPlacement m_first;
 };
 
 } // namespace
@@ -130,6 +144,30 @@ QRect Zoomed(const QRect& design, qreal zoom) {
     const QPoint first(at(design.left()), at(design.top()));
     const QPoint last(at(design.right()), at(design.bottom()));
     return {first, last};
+}
+
+QRect FreeArea(const QRect& available, QMargins frame, bool toldPanels) {
+    if (toldPanels) {
+        return available;
+    }
+    return available.adjusted(0, UntoldPanel + (frame.top() == 0 ? UntoldTitleBar : 0), 0, 0);
+}
+
+bool FirstPlacement::Exposed(QMargins frame) {
+    if (m_exposed) {
+        return false;
+    }
+    m_exposed = true;
+    m_frame = frame;
+    return true;
+}
+
+bool FirstPlacement::Moved(QMargins frame) {
+    if (!m_exposed || frame == m_frame) {
+        return false;
+    }
+    m_frame = frame;
+    return true;
 }
 
 void PlaceOnScreen(QWidget* window, QPoint designPosition, FitInto fit) {

@@ -39,16 +39,47 @@ qreal FittingZoom(QSize designClient, QMargins frame, const QRect& available);
 // meets another still meets it.
 QRect Zoomed(const QRect& design, qreal zoom);
 
+// Room a desktop's panel and a title bar take where the platform tells neither: a Wayland client
+// learns no panel (the screen's available area is the whole output), and where the compositor
+// draws the title bar the window's frame margins are none. A strip of that height is left free, so
+// that the whole window, title bar included, shows wherever the compositor places it; a
+// 1366 x 768 screen at 1 still holds the designed window.
+inline constexpr int UntoldPanel = 48;
+inline constexpr int UntoldTitleBar = 32;
+
+// The area a window of frame `frame` is fitted into on a screen whose available area is
+// `available`: that area where the platform tells where the desktop's panels are (`toldPanels`),
+// otherwise that area less UntoldPanel, and less UntoldTitleBar too where the frame has no top.
+QRect FreeArea(const QRect& available, QMargins frame, bool toldPanels);
+
+// Which of what happens to a shown window belongs to the window manager's first placement of it,
+// the only placement the game corrects. That placement is done when the window is first exposed;
+// a frame that changes after that (a window manager that decorates a window only after mapping
+// it) makes it new again. Any other move, however early, is the player's or the window manager's
+// on purpose, and the window stays where it was put.
+class FirstPlacement {
+public:
+    // The window was exposed, in a frame of `frame`: true the first time.
+    bool Exposed(QMargins frame);
+    // The window moved or changed its size, in a frame of `frame`: true when it was exposed before
+    // and its frame is not the one it had then.
+    bool Moved(QMargins frame);
+
+private:
+    bool m_exposed = false;
+    QMargins m_frame;
+};
+
 // Fits a window to an area of the screen: lays its form out at the zoom that fits it, in a frame of
 // `frame`, into `available`, and fixes the window's client size to match.
 using FitInto = std::function<void(QMargins frame, const QRect& available)>;
 
 // Moves the top-level `window` to its opening position on the screen that holds `designPosition`,
-// after `fit` has sized it for that screen's available area, using the frame as far as the
-// platform knows it. Many platforms learn the frame only when the window is mapped, so the size
-// and the position are worked out again when the window is shown, once more when it is first
-// exposed, with the frame then known, and whenever it moves in the second after that, while the
-// window manager settles; after that the window is the player's to move.
+// after `fit` has sized it for that screen's free area (FreeArea), using the frame as far as the
+// platform knows it. Many platforms learn the frame only when the window is mapped, so the size is
+// worked out again at the window manager's first placement (FirstPlacement), and the window is put
+// back to its opening position then if, and only if, that placement left part of it outside the
+// free area. After that the window is the player's and the window manager's to move.
 void PlaceOnScreen(QWidget* window, QPoint designPosition, FitInto fit);
 
 } // namespace norvane::ui
