@@ -43,9 +43,11 @@ QRect Zoomed(const QRect& design, qreal zoom);
 // learns no panel (the screen's available area is the whole output), and where the compositor
 // draws the title bar the window's frame margins are none. A strip of that height is left free, so
 // that the whole window, title bar included, shows wherever the compositor places it; a
-// 1366 x 768 screen at 1 still holds the designed window.
-inline constexpr int UntoldPanel = 48;
-inline constexpr int UntoldTitleBar = 32;
+// 1366 x 768 screen at 1 still holds the designed window. The panel's strip holds KDE's 44-pixel
+// panel with room for the gap a floating one keeps (GNOME's top bar is 32); the title bar's holds
+// KWin's Breeze title bar (37 pixels; sway's is 25).
+inline constexpr int UntoldPanel = 56;
+inline constexpr int UntoldTitleBar = 40;
 
 // The area a window of frame `frame` is fitted into on a screen whose available area is
 // `available`: that area where the platform tells where the desktop's panels are (`toldPanels`),
