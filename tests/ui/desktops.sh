@@ -18,72 +18,18 @@ set -eu
 game=$1
 panel=$2
 desktop=$3
-title='Tovelinギャラリー　Norvane'
-design_width=681
-design_height=669
 
-work=$(mktemp -d)
+. "$(dirname "$0")/x_session.sh"
+# sway, run as nobody where the test runs as root, reads its configuration from the work folder.
 chmod 755 "$work"
-pids=
-cleanup() {
-    for p in $pids; do
-        kill "$p" 2>/dev/null || true
-    done
-    for p in $pids; do
-        wait "$p" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-started() { pids="$pids $1"; }
-stop() {
-    for p in "$@"; do
-        kill "$p" 2>/dev/null || true
-        wait "$p" 2>/dev/null || true
-    done
-}
-
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"
-export XDG_DATA_HOME="$work/home/.local/share" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_SCREEN_SCALE_FACTORS QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE WAYLAND_DISPLAY DISPLAY
-unset QT_SCALE_FACTOR GTK_THEME DBUS_SESSION_BUS_ADDRESS SWAYSOCK
-
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-# Waits up to $2 tenths of a second for a command to succeed: the desktops start slowly on a busy
-# machine, so the bounds are generous, and a run that meets them goes on at once.
-wait_for() {
-    limit=$1
-    shift
-    n=0
-    while [ "$n" -lt "$limit" ]; do
-        if "$@" >/dev/null 2>&1; then
-            return 0
-        fi
-        sleep 0.1
-        n=$((n + 1))
-    done
-    return 1
-}
+unset DISPLAY QT_SCALE_FACTOR GTK_THEME DBUS_SESSION_BUS_ADDRESS SWAYSOCK
 
 have() { command -v "$1" >/dev/null 2>&1; }
-# No tool may hang the test: a window manager that holds the X server, or a compositor that stops
-# answering, ends the call after a while instead.
-xprop() { timeout 20 xprop "$@"; }
-xwininfo() { timeout 20 xwininfo "$@"; }
+# Like the X tools (x_session.sh), none of these may hang the test: a window manager that holds the
+# X server, or a compositor that stops answering, ends the call after a while instead.
 xdotool() { timeout 20 xdotool "$@"; }
-xdpyinfo() { timeout 20 xdpyinfo "$@"; }
 import() { timeout 20 import "$@"; }
 swaymsg() { timeout 20 swaymsg "$@"; }
-# round SCALE VALUE: SCALE * VALUE to the nearest integer.
-round() { awk -v s="$1" -v d="$2" 'BEGIN { printf "%d", s * d + 0.5 }'; }
 
 # inside NAME FX FY FW FH AX AY AW AH: the frame lies wholly inside the area.
 inside() {
@@ -113,21 +59,9 @@ sized() {
 
 # ---------------------------------------------------------------- X11 ---------------------------
 
-workarea() { xprop -root _NET_WORKAREA | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p'; }
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-# The panel's strip is left out of the work area.
-panel_reserved() {
-    set -- $(workarea) 0 0 0 0
-    [ $(($3 * $4)) -gt 0 ] && [ $(($3 * $4)) -lt $((screen_w * screen_h)) ]
-}
-window_id() { xwininfo -root -tree | awk -v t="\"$title\"" 'index($0, t) { print $1; exit }'; }
-found_window() { id=$(window_id); [ -n "$id" ]; }
-extents() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p'; }
-viewable() { xwininfo -id "$1" | grep -q IsViewable && [ -n "$(extents "$1")" ]; }
 # The frame: x y width height, in root coordinates.
 frame() {
-    set -- $(xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
-        / Width:/ { w = $2 } / Height:/ { h = $2 } END { print x, y, w, h }') $(extents "$1")
+    set -- $(client "$1") $(extents "$1")
     echo $(($1 - $5)) $(($2 - $7)) $(($3 + $5 + $6)) $(($4 + $7 + $8))
 }
 # The same frame twice, a fifth of a second apart (up to 10 s): the window manager is done.
@@ -140,18 +74,6 @@ settled() {
         sleep 0.2
     done
     return 1
-}
-
-start_game() {
-    "$game" "$@" 2>>"$work/game.log" &
-    game_pid=$!
-    started $game_pid
-    id=
-    if ! wait_for 300 found_window || ! wait_for 300 viewable "$id"; then
-        fail "$case: no framed window appeared"
-        cat "$work/game.log" >&2
-        return 1
-    fi
 }
 
 # drag NAME ID: drags the window by its title bar, 90 pixels right and 60 down, in small steps as a
@@ -199,7 +121,7 @@ x11_case() {
     case="$desktop ${size} at ${scale}"
     QT_SCALE_FACTOR=$scale
     export QT_SCALE_FACTOR
-    start_game || return 0
+    start_game "$case" || return 0
     if [ "$early" = early ]; then
         # At once: while the window manager may still be placing it.
         drag "$case, dragged at once" "$id"
@@ -230,69 +152,34 @@ x11_case() {
 }
 
 x11_look() {
-    QT_SCALE_FACTOR=1 QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark start_game || return 0
+    case="$desktop under the GTK 3 theme with Adwaita:dark"
+    QT_SCALE_FACTOR=1 QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark start_game "$case" || return 0
     settled "$id" || true
     light=$(lightness "$id")
-    echo "$desktop under the GTK 3 theme with Adwaita:dark: the background's lightness is $light"
-    [ "$light" -ge 200 ] || fail "$desktop under the GTK 3 theme with Adwaita:dark: the background is dark ($light)"
+    echo "$case: the background's lightness is $light"
+    [ "$light" -ge 200 ] || fail "$case: the background is dark ($light)"
     stop $game_pid
 }
 
 # x11_screen WIDTH HEIGHT CASE...: an X server of that size with the desktop; each case is
 # SCALE[:early].
 x11_screen() {
-    screen_w=$1 screen_h=$2
+    start_x "$1" "$2" || { stop $pids; return; }
     shift 2
-    rm -f "$work/display"
-    # -noreset: a server that resets when its last client leaves (the probe that waits for it)
-    # refuses the window manager that connects next.
-    Xvfb -displayfd 3 -noreset -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$work/display" \
-        2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    started $xvfb_pid
-    if ! wait_for 300 test -s "$work/display"; then
-        fail "${screen_w}x${screen_h}: Xvfb did not start"
-        return
-    fi
-    DISPLAY=:$(cat "$work/display")
-    export DISPLAY
-    if ! wait_for 300 xdpyinfo; then
-        fail "${screen_w}x${screen_h}: Xvfb does not answer on $DISPLAY"
-        return
-    fi
     # A session bus of the desktop's own, for panels that keep their settings behind one.
     bus="$work/bus-$screen_w"
     dbus-daemon --session --nofork --address="unix:path=$bus" >/dev/null 2>&1 &
-    bus_pid=$!
-    started $bus_pid
+    started $!
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$bus"
     wait_for 300 test -S "$bus" || true
-    "$@" >"$work/wm.log" 2>&1 &
-    wm_pid=$!
-    started $wm_pid
-    # The panel comes up once the window manager runs, so that the window manager sees it
-    # appear and reserves its strip.
-    panel_pid=
-    if ! wait_for 600 wm_running; then
-        fail "${screen_w}x${screen_h}: the window manager did not start"
-        cat "$work/wm.log" >&2
-    else
-        if [ -n "$panel_command" ]; then
-            $panel_command >"$work/panel.log" 2>&1 &
-            panel_pid=$!
-            started $panel_pid
-        fi
-        if ! wait_for 600 panel_reserved; then
-            fail "${screen_w}x${screen_h}: the panel's strip is not reserved ($(workarea))"
-            cat "$work/wm.log" "$work/panel.log" >&2 2>/dev/null || true
-        else
-            for c in $cases; do
-                x11_case "${screen_w}x${screen_h}" "${c%%:*}" "${c#*:}"
-            done
-            [ -z "${look:-}" ] || x11_look
-        fi
+    if start_desktop "$panel_command" "$@"; then
+        for c in $cases; do
+            x11_case "${screen_w}x${screen_h}" "${c%%:*}" "${c#*:}"
+        done
+        [ -z "${look:-}" ] || x11_look
     fi
-    stop $panel_pid $wm_pid $bus_pid $xvfb_pid
+    # The panel, the window manager, the bus and the X server.
+    stop $pids
 }
 
 # ---------------------------------------------------------------- Wayland -----------------------
@@ -546,4 +433,4 @@ case "$desktop" in
         look= cases="$small_cases" x11_screen 1024 600 "$@" ;;
 esac
 
-[ "$failures" -eq 0 ] || { echo "$failures failures" >&2; exit 1; }
+finish
