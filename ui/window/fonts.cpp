@@ -65,19 +65,17 @@ const QString& DesignFace() {
 }
 
 void AddDesignFaceAsFallback() {
-    // The compiled-in face first: registering a face throws away every font engine made so far,
-    // and the one that resolves the desktop's font below is used again for the window's text.
-    const QString& designFace = DesignFace();
     QFont font = QApplication::font();
-    // The desktop's font by the face it stands for. Without a theme of the toolkit's the desktop's
-    // font is a generic name ("Sans Serif") that only fontconfig resolves; the toolkit looks a
-    // list's families up in its own font list first, and behind such a name the game's face would
-    // draw every character, the desktop's letters too.
+    // The desktop's font by the face it stands for, found before the compiled-in face is
+    // registered. Without a theme of the toolkit's the desktop's font is a generic name ("Sans
+    // Serif") that only fontconfig resolves; the toolkit looks a list's families up in its own font
+    // list first, and behind such a name the game's face would draw every character, the desktop's
+    // letters too.
     const QString desktopFace = QFontInfo(font).family();
-    if (desktopFace == designFace) {
+    if (desktopFace == DesignFace()) {
         return;
     }
-    font.setFamilies({desktopFace, designFace});
+    font.setFamilies({desktopFace, DesignFace()});
     QApplication::setFont(font);
 }
 
