@@ -192,7 +192,8 @@ private slots:
 
     // Between and beyond the drawn scales: the next larger drawing, reduced smoothly (or the
     // largest, enlarged), at the ratio's size and carrying the ratio, so that it covers the same
-    // logical area as the design's drawing.
+    // logical area as the design's drawing. Pixel for pixel: a kanji reduced from another scale
+    // differs from it nowhere visibly, but in nearly every grey pixel of its edges.
     void fractionalRatio_data() {
         QTest::addColumn<qreal>("ratio");
         QTest::addColumn<int>("drawing");
@@ -214,10 +215,10 @@ private slots:
             const QSize size(qRound(base->width() * ratio), qRound(base->height() * ratio));
             QCOMPARE(image.size(), size);
             QCOMPARE(image.devicePixelRatio(), ratio);
-            const QImage expected =
-                assets::Drawing(picture, drawing)
-                    .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            QCOMPARE(check::CountVisiblyDifferentPixels(image, expected), 0);
+            QImage expected = assets::Drawing(picture, drawing)
+                                  .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            expected.setDevicePixelRatio(ratio);
+            QCOMPARE(image, expected);
             // Not the design's drawing enlarged.
             const QImage enlarged =
                 base->scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);

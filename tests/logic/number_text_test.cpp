@@ -31,7 +31,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{".5", 0.5}, ReadCase{"5.", 5}, ReadCase{"+3", 3}, ReadCase{"-4", -4},
                       ReadCase{"-0", 0}, ReadCase{"007", 7}, ReadCase{"1e2", 100},
                       ReadCase{"2E-1", 0.2}, ReadCase{"1e-400", 0}, ReadCase{"  12\t", 12},
+                      // 1e-391: the zeros after the point make it too small, not too large
+                      ReadCase{"0." + std::string(400, '0') + "1e10", 0},
                       ReadCase{"\u3000２\u3000", 2}, ReadCase{"１００", 100},
+                      ReadCase{"０１２３４５６７８９", 123456789}, ReadCase{"９", 9},
                       ReadCase{"－３．５", -3.5}, ReadCase{"＋1", 1}, ReadCase{"", std::nullopt},
                       ReadCase{"   ", std::nullopt}, ReadCase{" \t\u3000 ", std::nullopt},
                       ReadCase{"abc", std::nullopt}, ReadCase{"1abc", std::nullopt},

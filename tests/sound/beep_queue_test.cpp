@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -35,7 +36,8 @@ struct Record {
     std::vector<Beep> started;
     std::vector<Clock::time_point> startTimes;
     std::vector<Beep> fellBack;
-    bool holding = false; // play calls wait while this is true
+    bool holding = false;     // play calls wait while this is true
+    milliseconds playTime{0}; // and then take this long, as a sound server's round trip does
     bool succeed = true;
     std::thread::id playerThread;
     std::thread::id destroyedOn; // the thread that let go of the player
@@ -88,7 +90,11 @@ std::unique_ptr<BeepQueue> MakeQueue(const std::shared_ptr<Record>& record) {
             record->startTimes.push_back(Clock::now());
             record->changed.notify_all();
             record->changed.wait(lock, [&] { return !record->holding; });
-            return record->succeed;
+            const milliseconds playTime = record->playTime;
+            const bool succeed = record->succeed;
+            lock.unlock();
+            std::this_thread::sleep_for(playTime);
+            return succeed;
         },
         [record](Beep beep) {
             const std::lock_guard lock(record->mutex);
@@ -111,8 +117,19 @@ TEST(BeepQueue, aBeepAfterQuietStartsAtOnce) {
     }
 }
 
-TEST(BeepQueue, beepsPlayInOrderSpacedApart) {
+// How long each play call takes: at once, or most of the spacing (a player that waits for the
+// sound server's answer). The spacing runs from a beep's start, however long its play call.
+class BeepsPlayInOrder : public ::testing::TestWithParam<milliseconds> {};
+
+INSTANTIATE_TEST_SUITE_P(PlayTime, BeepsPlayInOrder,
+                         ::testing::Values(milliseconds(0), milliseconds(150)),
+                         [](const ::testing::TestParamInfo<milliseconds>& info) {
+                             return std::to_string(info.param.count()) + "ms";
+                         });
+
+TEST_P(BeepsPlayInOrder, spacedApartFromTheirStarts) {
     auto record = std::make_shared<Record>();
+    record->playTime = GetParam();
     const auto queue = MakeQueue(record);
     const std::vector<Beep> asked = {Beep::Mistake, Beep::Completion, Beep::Mistake};
     for (const Beep beep : asked) {

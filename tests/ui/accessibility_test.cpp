@@ -101,6 +101,17 @@ class AccessibilityTest : public QObject {
         }
         return news;
     }
+    // The answer overlays that raised an event since the last clear, by name.
+    QStringList OverlaysHeard() const {
+        QStringList overlays;
+        for (const Heard& h : heard) {
+            const QString name = h.object != nullptr ? h.object->objectName() : QString();
+            if (name.startsWith(QStringLiteral("Picture3(")) && !overlays.contains(name)) {
+                overlays << name;
+            }
+        }
+        return overlays;
+    }
     bool HeardAny(QAccessible::Event type) const {
         return std::any_of(heard.begin(), heard.end(),
                            [type](const Heard& h) { return h.type == type; });
@@ -200,7 +211,9 @@ private slots:
     }
 
     // Each change a sighted player sees away from the focus is news, heard once, with the focus
-    // where it was. `keys` are pressed on `focus` after a set-up (when `setUp`).
+    // where it was. `keys` are pressed on `focus` after a set-up (when `setUp`). The 81 answer
+    // overlays that a set-up hides, and the answer button shows and hides, raise no event: a
+    // reader would speak each of them, or be flooded and drop the news.
     void eachChangeIsNewsOnce_data() {
         QTest::addColumn<bool>("setUp");
         QTest::addColumn<QString>("focus");
@@ -257,6 +270,7 @@ private slots:
             Key(key);
         }
         QCOMPARE(News(), news);
+        QCOMPARE(OverlaysHeard(), QStringList());
         QCOMPARE(QApplication::focusWidget(), target);
     }
 
@@ -279,6 +293,8 @@ private slots:
             << false << answer << NoIndex << true << false;
         QTest::newRow("answer, names not heard") << false << answer << NoIndex << false << true;
         QTest::newRow("answer, a cell focused") << false << cell << 2 << true << true;
+        QTest::newRow("answer, another button focused")
+            << false << QStringLiteral("Command1") << NoIndex << true << true;
     }
     void newsLeavesOutWhatTheFocusedNameSays() {
         QFETCH(bool, place);

@@ -4,7 +4,8 @@
 # leaves out. The whole window, title bar and borders included, must open inside the work area
 # (_NET_WORKAREA), with its frame as the window manager reports it (_NET_FRAME_EXTENTS); where the
 # designed window fits, at the designed size and place; elsewhere smaller, with the design's
-# proportions.
+# proportions. And where openbox places the window itself, whatever the game asks for (an
+# application rule's <position force="yes">), the window stays where openbox put it.
 # Usage: fit_on_screen.sh path/to/norvane path/to/test_panel
 set -eu
 
@@ -84,10 +85,45 @@ check_screen() {
     stop $pids
 }
 
+# check_forced WIDTH HEIGHT X Y: openbox told to place every normal window's frame at X,Y, inside
+# the work area but not at the design's place; the game's window must stay where openbox put it.
+check_forced() {
+    forced="$3 $4"
+    name="$1x$2, placed by openbox at $3,$4"
+    cat >"$work/forced.xml" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <applications>
+    <application type="normal">
+      <position force="yes"><x>$3</x><y>$4</y></position>
+    </application>
+  </applications>
+</openbox_config>
+EOF
+    if start_x "$1" "$2" &&
+        start_desktop "$panel $panel_height" openbox --sm-disable --config-file "$work/forced.xml" &&
+        start_game "$name"; then
+        # Settled: the same place twice, half a second apart.
+        last=
+        for _ in $(seq 20); do
+            now=$(client "$id") now="$now $(extents "$id")"
+            [ "$now" = "$last" ] && break
+            last=$now
+            sleep 0.5
+        done
+        set -- $now
+        echo "$name: frame at $(($1 - $5)),$(($2 - $7))"
+        [ "$(($1 - $5)) $(($2 - $7))" = "$forced" ] ||
+            fail "$name: the window went to $(($1 - $5)),$(($2 - $7))"
+    fi
+    stop $pids
+}
+
 check_screen 1920 1080 1 2 3
 check_screen 1280 720 1
 check_screen 1366 768 1.25 1.5 2
 check_screen 3840 2160 3
 check_screen 1024 600 1 2 3
+check_forced 1280 1024 400 250
 
 finish

@@ -279,33 +279,46 @@ private slots:
         QVERIFY(State().Picture2[SelectionTile] == State().Picture2[5]);
     }
 
-    // A wrong kanji, a filled cell or no kanji chosen yet: a mistake by key as by mouse.
+    // A wrong kanji, a filled cell or no kanji chosen yet: a mistake by key as by mouse, one for
+    // each tap of the key. Also where every event of the taps carries one timestamp (a platform
+    // that stamps none, or synthetic input): a release at its press's moment is a tap, and the
+    // press after it no repeat.
     void mistakesByKey_data() {
         QTest::addColumn<int>("cell");
         QTest::addColumn<int>("tile"); // -1: no tile chosen
         QTest::addColumn<int>("key");
+        QTest::addColumn<int>("taps"); // more than one: all at one moment
         const int empty = FirstEmptyCell();
         const int given = FirstGivenCell();
         const int wrong = (SolutionTile(empty) + 1) % 9;
-        QTest::newRow("wrong kanji, Enter") << empty << wrong << int(Qt::Key_Return);
-        QTest::newRow("wrong kanji, Space") << empty << wrong << int(Qt::Key_Space);
+        QTest::newRow("wrong kanji, Enter") << empty << wrong << int(Qt::Key_Return) << 1;
+        QTest::newRow("wrong kanji, Space") << empty << wrong << int(Qt::Key_Space) << 1;
         QTest::newRow("given cell, its own kanji")
-            << given << SolutionTile(given) << int(Qt::Key_Return);
-        QTest::newRow("nothing chosen") << empty << -1 << int(Qt::Key_Return);
+            << given << SolutionTile(given) << int(Qt::Key_Return) << 1;
+        QTest::newRow("nothing chosen") << empty << -1 << int(Qt::Key_Return) << 1;
+        QTest::newRow("wrong kanji, Enter twice at one moment")
+            << empty << wrong << int(Qt::Key_Return) << 2;
+        QTest::newRow("given cell, Space three times at one moment")
+            << given << SolutionTile(given) << int(Qt::Key_Space) << 3;
     }
     void mistakesByKey() {
         QFETCH(int, cell);
         QFETCH(int, tile);
         QFETCH(int, key);
+        QFETCH(int, taps);
         SetUp();
         const BoxState was = State().Picture1[cell];
         FocusOn("Picture1", cell);
         if (tile >= 0) {
             Key(DigitKey(tile));
         }
-        Key(key);
-        QCOMPARE(Beeps(), std::vector<Beep>{Beep::Mistake});
-        QCOMPARE(w->Text("Text2"), QStringLiteral("1"));
+        const bool oneMoment = taps > 1;
+        for (int k = 0; k < taps; ++k) {
+            w->KeyEvent(QEvent::KeyPress, key, Qt::NoModifier, false, oneMoment && k > 0);
+            w->KeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, false, oneMoment);
+        }
+        QCOMPARE(Beeps(), std::vector<Beep>(std::size_t(taps), Beep::Mistake));
+        QCOMPARE(w->Text("Text2"), QString::number(taps));
         QVERIFY(State().Picture1[cell] == was);
     }
 

@@ -64,30 +64,57 @@ private slots:
     }
 
     // Where the platform tells nothing of panels (Wayland), room is left for one, and for a title
-    // bar where the frame has none (the compositor draws it); a 1366 x 768 screen still holds the
-    // designed window with either.
+    // bar where the frame has none (the compositor draws it): the whole window, fitted into the
+    // area, still shows beside the room the desktop takes untold, counted here as the desktops
+    // measure it. A 1366 x 768 screen still holds the designed window with any of them. Where the
+    // platform tells the work area, that is the area.
     void freeArea_data() {
         QTest::addColumn<QMargins>("frame");
         QTest::addColumn<bool>("told");
-        QTest::addColumn<QRect>("expected");
+        QTest::addColumn<QRect>("screen");  // the work area where told, else the whole output
+        QTest::addColumn<int>("untold");    // rows a panel and a compositor's title bar take
+        QTest::addColumn<bool>("designed"); // the designed window fits as it is
         const QMargins drawnByQt(3, 30, 3, 3);
-        const QRect screen(0, 0, 1366, 768);
-        QTest::newRow("work area told") << drawnByQt << true << screen;
-        QTest::newRow("work area told, no frame") << QMargins() << true << screen;
-        QTest::newRow("Wayland, title bar drawn by the toolkit")
-            << drawnByQt << false << screen.adjusted(0, UntoldPanel, 0, 0);
-        QTest::newRow("Wayland, title bar drawn by the compositor")
-            << QMargins() << false << screen.adjusted(0, UntoldPanel + UntoldTitleBar, 0, 0);
+        const QRect hd(0, 0, 1366, 768);
+        const QRect small(0, 0, 1280, 720);
+        // KDE's panel is 44 pixels high, and a floating one keeps a gap of 8; KWin's Breeze title
+        // bar is 37. GNOME's top bar is 32.
+        const int kde = 44 + 8;
+        const int breeze = 37;
+        const int gnome = 32;
+        QTest::newRow("work area told") << drawnByQt << true << hd << 0 << true;
+        QTest::newRow("work area told, no frame") << QMargins() << true << hd << 0 << true;
+        QTest::newRow("work area told, too short")
+            << drawnByQt << true << QRect(0, 32, 1280, 688) << 0 << false;
+        QTest::newRow("Wayland, KDE's floating panel, title bar drawn by the toolkit")
+            << drawnByQt << false << hd << kde << true;
+        QTest::newRow("Wayland, KDE's floating panel and Breeze's title bar")
+            << QMargins() << false << hd << kde + breeze << true;
+        QTest::newRow("Wayland, 1280 x 720, KDE's floating panel and Breeze's title bar")
+            << QMargins() << false << small << kde + breeze << false;
+        QTest::newRow("Wayland, 1280 x 720, GNOME's top bar, title bar drawn by the toolkit")
+            << drawnByQt << false << small << gnome << false;
     }
 
     void freeArea() {
         QFETCH(QMargins, frame);
         QFETCH(bool, told);
-        QFETCH(QRect, expected);
-        const QRect screen(0, 0, 1366, 768);
+        QFETCH(QRect, screen);
+        QFETCH(int, untold);
+        QFETCH(bool, designed);
         const QRect area = FreeArea(screen, frame, told);
-        QCOMPARE(area, expected);
-        QCOMPARE(FittingZoom(QSize(681, 669), frame, area), 1.0);
+        if (told) {
+            QCOMPARE(area, screen);
+        }
+        const QSize design(681, 669);
+        const qreal zoom = FittingZoom(design, frame, area);
+        QCOMPARE(zoom == 1, designed);
+        const QSize window = Zoomed(QRect(QPoint(0, 0), design), zoom).size().grownBy(frame);
+        QVERIFY2(window.width() <= screen.width() && window.height() + untold <= screen.height(),
+                 qPrintable(QStringLiteral("%1 x %2 and %3 rows untold")
+                                .arg(window.width())
+                                .arg(window.height())
+                                .arg(untold)));
     }
 
     // Which events belong to the window manager's first placement, the only one the game corrects:

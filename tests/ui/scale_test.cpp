@@ -34,6 +34,17 @@ bool IsWhole(qreal ratio) {
     return ratio == std::floor(ratio);
 }
 
+// Whether lines that start at `starts` run wider than those at `wanted`: the first line start
+// that differs comes earlier, or there are more lines.
+bool BreaksEarlier(const QList<int>& starts, const QList<int>& wanted) {
+    for (qsizetype i = 0; i < std::min(starts.size(), wanted.size()); ++i) {
+        if (starts[i] != wanted[i]) {
+            return starts[i] < wanted[i];
+        }
+    }
+    return starts.size() > wanted.size();
+}
+
 // The picture a box was given, as the design's drawing.
 QImage DesignDrawing(const PictureBox* box) {
     return assets::Drawing(box->PictureName());
@@ -255,6 +266,59 @@ private slots:
             QVERIFY2(std::abs(size - zoomed) <= std::max(1.0, zoomed * 0.08),
                      qPrintable(QStringLiteral("%1: %2 px").arg(label->objectName()).arg(size)));
         }
+    }
+
+    // A label whose lines no change of the spacing between letters alone puts back where they
+    // were written, in a font just too large for them: FontBreakingAt changes the size too, by
+    // no more than it must, within the steps it searches in.
+    void fontBreakingAtChangesTheSizeLeast() {
+        const QString text = QStringLiteral("漢字で遊ぶパズルを次々に公開しています。");
+        QFont font(DesignFace());
+        font.setPointSizeF(12);
+        const int width = 5 * QFontInfo(font).pixelSize() + 7; // five kanji and some room
+        const QList<int> wanted = LineStarts(text, font, width);
+        // The smallest size, in steps of a thousandth, at which even half a pixel less between
+        // letters breaks the text earlier.
+        QFont grown = font;
+        QFont tight;
+        int steps = 0;
+        do {
+            ++steps;
+            grown.setPointSizeF(font.pointSizeF() * (1 + steps * 0.001));
+            tight = grown;
+            tight.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);
+        } while (!BreaksEarlier(LineStarts(text, tight, width), wanted) && steps < 300);
+        QVERIFY(BreaksEarlier(LineStarts(text, tight, width), wanted));
+        const QFont fixed = FontBreakingAt(text, grown, width, wanted);
+        QCOMPARE(LineStarts(text, fixed, width), wanted);
+        QVERIFY(fixed.pointSizeF() < grown.pointSizeF());
+        QVERIFY2(fixed.pointSizeF() >= grown.pointSizeF() * 0.99,
+                 qPrintable(QString::number(fixed.pointSizeF() / grown.pointSizeF())));
+        QVERIFY(std::abs(fixed.letterSpacing()) <= 0.5);
+    }
+
+    // The controls in the desktop's own font (the step buttons) have it at the form's zoom, within
+    // a pixel: in a form laid out smaller, "▲" and "▼" keep their size against their buttons.
+    void desktopFontAtTheZoom() {
+        const qreal zoom = w->Box("Picture1", 0)->Zoom();
+        int controls = 0;
+        for (const ControlDesign& c : Form1Design.controls) {
+            if (!c.font.IsDefault() || c.Kind() == ControlKind::PictureBox ||
+                c.Kind() == ControlKind::Timer) {
+                continue;
+            }
+            ++controls;
+            const QWidget* widget = w->Find(std::string(c.name).c_str(), c.index);
+            const qreal desktop = QFontInfo(QApplication::font(widget)).pixelSize() * zoom;
+            const int size = QFontInfo(widget->font()).pixelSize();
+            QVERIFY2(std::abs(size - desktop) <= 1,
+                     qPrintable(QStringLiteral("%1: %2 px at zoom %3, the desktop's %4 px")
+                                    .arg(widget->objectName())
+                                    .arg(size)
+                                    .arg(zoom)
+                                    .arg(desktop)));
+        }
+        QVERIFY(controls > 0);
     }
 
     // Played by clicks at the size it opened: a tile chosen, then a placement accepted.
