@@ -43,6 +43,15 @@ add_test(NAME packaging.lintian COMMAND bash ${test_dir}/check_lintian.sh ${deb_
 set_tests_properties(packaging.deb_contents packaging.lintian
     PROPERTIES FIXTURES_REQUIRED norvane_deb)
 
+# Two release builds of the package from fresh copies of the sources, which must be identical.
+# Each builds the whole game from scratch on every core: run alone, so that no other check waits
+# for a processor meanwhile.
+add_test(NAME packaging.reproducible
+    COMMAND bash ${test_dir}/check_reproducible.sh ${PROJECT_SOURCE_DIR}
+            ${CMAKE_CURRENT_BINARY_DIR}/reproducible)
+set_tests_properties(packaging.reproducible PROPERTIES RUN_SERIAL ON TIMEOUT 1800)
+
 set_tests_properties(packaging.stage packaging.desktop_entry packaging.metainfo packaging.start
                      packaging.deb packaging.deb_contents packaging.lintian
+                     packaging.reproducible
     PROPERTIES LABELS "packaging;nosan")

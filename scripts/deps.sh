@@ -28,6 +28,10 @@ test_packages=(
     libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev dbus-daemon valgrind
     desktop-file-utils appstream dpkg-dev file lintian
     fonts-ipafont-gothic python3-fonttools
+    # The package built twice from one commit, compared byte for byte: git for the commit,
+    # faketime for the second build's clock, locales for the locale it compiles, diffoscope to
+    # show where two packages differ.
+    git faketime locales diffoscope-minimal
     # Qt's GTK 3 platform theme, under which the window must stay light with a dark GTK theme.
     qt6-gtk-platformtheme
     # The sound tests: private sound servers (PulseAudio's daemon; PipeWire with WirePlumber and
