@@ -1,5 +1,6 @@
 #include "announcer.h"
 
+#include "box_accessible.h"
 #include "reader_names.h"
 
 #include <QAccessibleWidget>
@@ -25,7 +26,9 @@ QAccessibleInterface* NoticeFactory(const QString& className, QObject* object) {
 
 } // namespace
 
-Announcer::Announcer(QWidget* window, RowOf rowOf) : m_window(window), m_rowOf(std::move(rowOf)) {
+Announcer::Announcer(QWidget* window, RowOf rowOf)
+    : QObject(window), m_window(window), m_rowOf(std::move(rowOf)) {
+    InstallBoxAccessibility();
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     QAccessible::installFactory(NoticeFactory); // once: Qt keeps a factory only once
 #endif

@@ -16,9 +16,10 @@ class QWidget;
 
 namespace norvane::ui {
 
-// One per window, which owns it and outlives it. Besides the news it keeps the readers' noise down:
-// the hints of board cells and palette tiles are described until the player has been on one of them
-// once.
+// One per window, which owns it and outlives it; a child of the window, where the window's picture
+// boxes' accessibility finds it (box_accessible.h). Besides the news it keeps the readers' noise
+// down: the hints of board cells and palette tiles are described until the player has been on one
+// of them once.
 //
 // Qt 6.8 sends the news as an announcement, and the focused control's new name, which readers
 // speak: news that only repeats that is left out (see NewsOf). Older versions have no

@@ -32,7 +32,6 @@ public:
     explicit MainWindow(Beeper& beeper, QWidget* parent = nullptr);
 
     const FormState& State() const { return m_state; }
-    const Announcer& Reader() const { return m_announcer; }
 
 private:
     // Creates every control of the design, lays them out as designed, and shows the state.
