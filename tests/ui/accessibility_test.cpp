@@ -192,8 +192,8 @@ private slots:
         const std::vector<Heard> renamed = HeardOf(QAccessible::NameChanged, box);
         QCOMPARE(renamed.size(), std::size_t(1));
         const QString expected = QStringLiteral("盤 %1行目 %2列目：%3")
-                                     .arg(cell / 9 + 1)
-                                     .arg(cell % 9 + 1)
+                                     .arg(CellRow(cell) + 1)
+                                     .arg(CellColumn(cell) + 1)
                                      .arg(KanjiOf(State().Picture2[tile].picture));
         QCOMPARE(renamed.front().name, expected);
         QCOMPARE(Accessible(box)->text(QAccessible::Name), expected);
@@ -336,8 +336,8 @@ private slots:
         SetUpFromTheKeyboard();
         const auto answerOf = [](int cell) {
             return QStringLiteral("%1行目 %2列目：%3")
-                .arg(cell / 9 + 1)
-                .arg(cell % 9 + 1)
+                .arg(CellRow(cell) + 1)
+                .arg(CellColumn(cell) + 1)
                 .arg(KanjiOf(Bank1Picture(SolutionTile(cell))));
         };
         QStringList texts;

@@ -64,7 +64,7 @@ private:
 };
 
 // While one lives, assistive technology is told nothing: the events the toolkit raises go nowhere.
-// For what the window shows without telling a reader (see ReaderIsTold).
+// For what the window shows without telling a reader (see ControlDesign::told).
 class Unheard {
 public:
     Unheard() : m_previous(QAccessible::installUpdateHandler([](QAccessibleEvent*) {})) {}

@@ -15,7 +15,7 @@ QString FromUtf8(std::string_view text) {
 
 // "3行目 5列目" for cell 22.
 QString CellPlace(int i) {
-    return U("%1行目 %2列目").arg(i / 9 + 1).arg(i % 9 + 1);
+    return U("%1行目 %2列目").arg(CellRow(i) + 1).arg(CellColumn(i) + 1);
 }
 
 QString SelectionName(Picture picture) {
@@ -58,7 +58,14 @@ QString AccessibleName(const ControlDesign& c, const Shown& shown) {
     const QString kanji = KanjiOf(shown.box.picture);
     switch (c.role) {
     case Role::TextBox:
-        return c.box == 1 ? U("問題番号") : c.box == 2 ? U("お手つき回数") : U("経過時間");
+        switch (c.box) {
+        case ProblemNumberBox:
+            return U("問題番号");
+        case MistakesBox:
+            return U("お手つき回数");
+        default:
+            return U("経過時間");
+        }
     case Role::Button:
         switch (c.command) {
         case Event::Kind::Answer:

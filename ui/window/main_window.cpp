@@ -341,7 +341,7 @@ void MainWindow::Render(Operation ran) {
 void MainWindow::Show(QObject& control, const ControlDesign& row, const Shown& now,
                       const Shown& before) {
     std::optional<Unheard> unheard;
-    if (!ReaderIsTold(row)) {
+    if (!row.told) {
         unheard.emplace();
     }
     switch (row.Kind()) {
