@@ -19,7 +19,7 @@ QString CellPlace(int i) {
 }
 
 QString SelectionName(Picture picture) {
-    const QString kanji = KanjiOf(picture);
+    const QString kanji = KanjiName(picture);
     return U("選択した漢字：%1").arg(kanji.isEmpty() ? U("なし") : kanji);
 }
 
@@ -35,7 +35,7 @@ QString Words(const News& news, const FormState& now) {
         return SelectionName(now.Picture2[SelectionTile].picture);
     case News::Kind::Placement:
         return U("%1に%2を置きました")
-            .arg(CellPlace(news.cell), KanjiOf(now.Picture1[news.cell].picture));
+            .arg(CellPlace(news.cell), KanjiName(now.Picture1[news.cell].picture));
     case News::Kind::Mistakes:
         return U("お手つき%1回").arg(now.MistakeCount);
     }
@@ -54,8 +54,13 @@ QString KanjiOf(Picture picture) {
     return QString::fromUcs4(&kanji, 1);
 }
 
+QString KanjiName(Picture picture) {
+    const QString kanji = KanjiOf(picture);
+    return kanji.isEmpty() ? kanji : U("%1番の%2").arg(PictureIndex(picture) + 1).arg(kanji);
+}
+
 QString AccessibleName(const ControlDesign& c, const Shown& shown) {
-    const QString kanji = KanjiOf(shown.box.picture);
+    const QString kanji = KanjiName(shown.box.picture);
     switch (c.role) {
     case Role::TextBox:
         switch (c.box) {
@@ -148,7 +153,9 @@ std::vector<News> NewsOf(Operation ran, const FormState& before, const FormState
         }
         break;
     case Operation::ClickTile:
-        if (now.Picture2[SelectionTile].picture != before.Picture2[SelectionTile].picture) {
+        if (now.Picture2[SelectionTile].picture != before.Picture2[SelectionTile].picture &&
+            !(renamed != nullptr && renamed->role == Role::PaletteTile &&
+              renamed->index == SelectionTile)) {
             news.push_back({News::Kind::Selection});
         }
         break;
