@@ -72,10 +72,7 @@ Outcome Apply(FormState& s, const Event& e) {
         }
         return {Operation::Tick, Tick(s)};
     case K::Type: {
-        std::string* box = e.index == 1   ? &s.Text1
-                           : e.index == 2 ? &s.Text2
-                           : e.index == 3 ? &s.Text3
-                                          : nullptr;
+        std::string* box = TextOfBox(s, e.index);
         if (box == nullptr) {
             return {};
         }

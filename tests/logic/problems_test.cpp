@@ -1,3 +1,4 @@
+#include "norvane/form_state.h"
 #include "norvane/problems.h"
 
 #include <gtest/gtest.h>
@@ -5,18 +6,12 @@
 namespace norvane {
 namespace {
 
-int Row(int i) {
-    return i / 9;
-}
-int Col(int i) {
-    return i % 9;
-}
 int Block(int i) {
-    return (Row(i) / 3) * 3 + Col(i) / 3;
+    return (CellRow(i) / 3) * 3 + CellColumn(i) / 3;
 }
 
 bool SameUnit(int a, int b) {
-    return Row(a) == Row(b) || Col(a) == Col(b) || Block(a) == Block(b);
+    return CellRow(a) == CellRow(b) || CellColumn(a) == CellColumn(b) || Block(a) == Block(b);
 }
 
 // Counts the completions of a grid (0 = empty), stopping at `limit`.

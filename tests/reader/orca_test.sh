@@ -1,16 +1,21 @@
 #!/bin/bash
-# A game of problem 1 played by keys under the real screen reader, and what it speaks.
+# A game of problem 1 played by keys under the real screen reader, and what it speaks and puts on
+# the braille line.
 #
 # Starts, all private to this run: an X server (Xvfb, display number of its own choosing), a
 # D-Bus session bus (which starts the AT-SPI bus when Orca asks for it), Orca with fresh settings
 # (speech through speech-dispatcher's dummy module: no sound device needed) and the game with
 # accessibility on. Keys go through X's XTEST extension (xdotool); what Orca speaks is read from
-# its debug file, lines "SPEECH OUTPUT: '…'". After each key the run waits for the speech the key
-# must bring, and fails with the transcript when it does not come.
+# its debug file, lines "SPEECH OUTPUT: '…'", and what it puts on the braille line from the lines
+# "BRAILLE LINE: '…'", which Orca writes with no display attached. After each key the run waits for
+# the speech and the braille the key must bring, and fails with both when they do not come. Every
+# line that shows a board cell or the answer button must show it as it is (or, during the key that
+# changes it, as it was just before): a braille reader has nothing else to go by.
 #
 # From Qt 6.8 on, the game leaves out news that the focused control's new name already tells,
 # which Qt 6.8 sends to the reader and the reader speaks (a kanji placed on the focused cell, the
-# answer shown or hidden from its button); before, the news says it.
+# answer shown or hidden from its button); before, the news says it, and the braille line shows the
+# new name.
 #
 # Usage: orca_test.sh path/to/norvane path/to/norvane-replay QT_VERSION
 set -uo pipefail
@@ -62,10 +67,17 @@ transcript() {
     tail -c +$((${1:-0} + 1)) "$log" 2>/dev/null | grep -a "SPEECH OUTPUT: '" |
         sed "s/^.*SPEECH OUTPUT: '//;s/' *{.*$//;s/'$//"
 }
+# What Orca put on the braille line (from byte $1 on), one line a line.
+braille() {
+    tail -c +$((${1:-0} + 1)) "$log" 2>/dev/null | grep -a "BRAILLE LINE:  '" |
+        sed "s/^.*BRAILLE LINE:  '//;s/'$//"
+}
 fail() {
     echo "FAIL: $*" >&2
     echo "--- what Orca spoke:" >&2
     transcript >&2
+    echo "--- what Orca put on the braille line:" >&2
+    braille >&2
     echo "--- the game's output:" >&2
     cat "$work/game.log" >&2
     keep=1
@@ -137,11 +149,15 @@ QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$game" >"$work/game.log"
 xdotool search --sync --onlyvisible --name Norvane windowfocus --sync ||
     fail "the game's window did not appear"
 
-# expect TEXT...: waits until Orca has spoken each TEXT (a fixed string), in any order, since the
-# last mark; fails with the transcript when one is missing after the step's time.
+# expect TEXT...: waits until Orca has spoken each TEXT (a fixed string) and put it on the braille
+# line, in any order, since the last mark; "speech:TEXT" is only spoken, "braille:TEXT" only shown.
+# Fails with both when one is missing after the step's time.
 mark=0
 heard_since_mark() {
     transcript "$mark"
+}
+shown_since_mark() {
+    braille "$mark"
 }
 set_mark() {
     mark=$(stat -c %s "$log")
@@ -149,11 +165,47 @@ set_mark() {
 expect() {
     local text deadline=$((SECONDS + step_seconds))
     for text in "$@"; do
-        until heard_since_mark | grep -qF -- "$text"; do
-            [ $SECONDS -ge $deadline ] && fail "Orca did not say \"$text\""
-            sleep 0.05
-        done
+        if [ "${text#braille:}" = "$text" ]; then
+            until heard_since_mark | grep -qF -- "${text#speech:}"; do
+                [ $SECONDS -ge $deadline ] && fail "Orca did not say \"${text#speech:}\""
+                sleep 0.05
+            done
+        fi
+        if [ "${text#speech:}" = "$text" ]; then
+            until shown_since_mark | grep -qF -- "${text#braille:}"; do
+                [ $SECONDS -ge $deadline ] &&
+                    fail "Orca did not put \"${text#braille:}\" on the braille line"
+                sleep 0.05
+            done
+        fi
     done
+}
+
+# What each cell shows as a reader is told it ("空き", or "8番の説" for tile 7), and the answer
+# button's state; `was_cell`/`was` and `was_answer` hold what changed during the current key.
+kanji=(學 而 時 習 之 不 亦 説 乎)
+named() { echo "$(($1 + 1))番の${kanji[$1]}"; }
+content=()
+for cell in $(seq 0 80); do content[$cell]=空き; done
+answer=解答は隠れています
+was_cell=-1 was= was_answer=
+# Fails when a braille line since the mark shows a cell or the answer button otherwise than it is,
+# or was before the current key changed it.
+check_lines() {
+    local line cell
+    while IFS= read -r line; do
+        if [[ $line =~ 盤\ ([0-9])行目\ ([0-9])列目：([^ ]+) ]]; then
+            cell=$(((BASH_REMATCH[1] - 1) * 9 + BASH_REMATCH[2] - 1))
+            [ "${BASH_REMATCH[3]}" = "${content[$cell]}" ] ||
+                { [ $cell -eq $was_cell ] && [ "${BASH_REMATCH[3]}" = "$was" ]; } ||
+                fail "the braille line shows a stale cell (it holds ${content[$cell]}): $line"
+        fi
+        if [[ $line =~ 解答を見る（([^）]+)） ]]; then
+            [ "${BASH_REMATCH[1]}" = "$answer" ] || [ "${BASH_REMATCH[1]}" = "$was_answer" ] ||
+                fail "the braille line shows a stale answer button ($answer): $line"
+        fi
+    done < <(shown_since_mark)
+    was_cell=-1 was= was_answer=
 }
 # key KEY TEXT...: presses KEY, then expects each TEXT. The slowest answer is kept.
 slowest=0
@@ -164,6 +216,7 @@ key() {
     start=${EPOCHREALTIME/./}
     xdotool key "$k"
     expect "$@"
+    check_lines
     took=$(((${EPOCHREALTIME/./} - start) / 1000))
     [ $took -gt $slowest ] && slowest=$took && slowest_key="$k → $*"
 }
@@ -174,31 +227,44 @@ board=$(printf 'setup\ndump\n' | "$replay") || fail "norvane-replay failed"
 solution=($(printf '%s\n' "$board" | sed -n 's/^Picture3=//p' | grep -oE ':A[0-9]' | tr -d ':A'))
 given=($(printf '%s\n' "$board" | sed -n 's/^Picture1=//p' | grep -oE ':(A[0-9]|-)' | tr -d ':A'))
 [ ${#solution[@]} -eq 81 ] && [ ${#given[@]} -eq 81 ] || fail "unreadable board: $board"
-kanji=(學 而 時 習 之 不 亦 説 乎)
 place() { echo "$(($1 / 9 + 1))行目 $(($1 % 9 + 1))列目"; }
-# What is said when kanji $2 is placed on the focused cell $1.
+# What is said and shown when tile $2 is placed on the focused cell $1.
 placed() {
     if [ $renames_spoken -eq 1 ]; then
-        echo "盤 $(place "$1")：$2"
+        echo "盤 $(place "$1")：$(named "$2")"
     else
-        echo "$(place "$1")に$2を置きました"
+        echo "$(place "$1")に$(named "$2")を置きました"
+        echo "braille:盤 $(place "$1")：$(named "$2")"
     fi
+}
+# toggle TEXT: the answer shown or hidden from its button: its new state, heard as the button's name
+# or as the news TEXT.
+toggle() {
+    was_answer=$answer
+    [ "$answer" = 解答は隠れています ] && answer=解答を表示中 || answer=解答は隠れています
+    if [ $renames_spoken -eq 1 ]; then
+        key space "解答を見る（$answer）"
+    else
+        key space "$1" "braille:解答を見る（$answer）"
+    fi
+}
+# set_up: the set-up button pressed: the given cells show their kanji, the others are empty.
+set_up() {
+    for cell in $(seq 0 80); do
+        [ "${given[$cell]}" = - ] && content[$cell]=空き || content[$cell]=$(named "${given[$cell]}")
+    done
+    key space "お手つきは１０回までです。"
 }
 
 # The window opens with the focus on the first cell: its name, and the cell hint.
-expect "盤 1行目 1列目：空き" "選択した漢字をこのマスに置きます"
+expect "盤 1行目 1列目：空き" "speech:選択した漢字をこのマスに置きます"
 
 key Tab "問題セット"
-key space "お手つきは１０回までです。"
-for _ in 1 2 3 4; do key Tab "漢字の札"; done
+set_up
+for tile in 0 1 2 3; do key Tab "漢字の札 $(named $tile)"; done
 key Tab "解答を見る（解答は隠れています）"
-if [ $renames_spoken -eq 1 ]; then
-    key space "解答を見る（解答を表示中）"
-    key space "解答を見る（解答は隠れています）"
-else
-    key space "解答を表示しました"
-    key space "解答を隠しました"
-fi
+toggle 解答を表示しました
+toggle 解答を隠しました
 key Tab "問題番号を１つ増やす"
 key space "問題番号 2"
 key Tab "問題番号を１つ減らす"
@@ -237,18 +303,21 @@ for cell in "${empty[@]}"; do
     tile=${solution[$cell]}
     if [ $chosen -eq -1 ]; then
         chosen=$(((tile + 1) % 9))
-        key $((chosen + 1)) "選択した漢字：${kanji[$chosen]}"
+        key $((chosen + 1)) "選択した漢字：$(named $chosen)"
         key Return "お手つき1回"
     fi
     if [ "$tile" -ne "$chosen" ]; then
-        key $((tile + 1)) "選択した漢字：${kanji[$tile]}"
+        key $((tile + 1)) "選択した漢字：$(named "$tile")"
         chosen=$tile
     fi
+    was_cell=$cell was=${content[$cell]}
+    content[$cell]=$(named "$tile")
+    mapfile -t said < <(placed "$cell" "$tile")
     if [ "$cell" -ne "$last" ]; then
-        key Return "$(placed "$cell" "${kanji[$tile]}")"
+        key Return "${said[@]}"
     else
         # The last empty cell: the completion message with the time.
-        key Return "$(placed "$cell" "${kanji[$tile]}")" "正解です。時間は"
+        key Return "${said[@]}" "正解です。時間は"
     fi
 done
 completion=$(transcript | grep -F "正解です。時間は" | tail -1)
@@ -265,7 +334,7 @@ while [ $at -ne 0 ]; do
     key "$arrow" "盤 $(place $at)"
 done
 key Tab "問題セット"
-key space "お手つきは１０回までです。"
+set_up
 key shift+Tab "盤 1行目 1列目"
 for n in 1 2 3 4 5 6 7 8 9; do
     key Return "お手つき${n}回"
@@ -278,8 +347,13 @@ hints=$(transcript | grep -cF "選択した漢字をこのマスに置きます"
 if transcript | grep -F "答え " | grep -q "："; then
     fail "an answer overlay's kanji was spoken"
 fi
+if braille | grep -F "答え " | grep -q "："; then
+    fail "an answer overlay's kanji was shown in braille"
+fi
 
 echo "--- what Orca spoke:"
 transcript
+echo "--- what Orca put on the braille line:"
+braille
 echo "slowest answer: $slowest ms ($slowest_key); the whole game took $SECONDS s"
 echo "PASS"

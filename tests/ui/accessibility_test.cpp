@@ -1,6 +1,7 @@
 // What a screen reader hears: the events the window sends through QAccessible, recorded by an
 // update handler in place of the platform's bridge (on Linux, AT-SPI), while keys play the game.
 // What the real reader speaks of them is tested by tests/reader/orca_test.sh.
+#include "news_channel.h"
 #include "norvane/problems.h"
 #include "norvane/rules.h"
 #include "reader_names.h"
@@ -40,9 +41,12 @@ void Listen(QAccessibleEvent* event) {
         heard.name = iface->text(QAccessible::Name);
         heard.description = iface->text(QAccessible::Description);
         heard.focused = iface->state().focused;
+        // A notification's news is the text of the label inside it, which is what a reader puts
+        // on the braille line.
         if (event->type() == QAccessible::ObjectShow &&
-            iface->role() == QAccessible::Notification) {
-            heard.news = heard.name;
+            iface->role() == QAccessible::Notification && iface->childCount() == 1 &&
+            iface->child(0)->role() == QAccessible::StaticText) {
+            heard.news = iface->child(0)->text(QAccessible::Name);
         }
     }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
@@ -162,13 +166,13 @@ private slots:
         QTest::newRow("arrow down") << cell << 1 << int(Qt::Key_Down) << cell << 10
                                     << QStringLiteral("盤 2行目 2列目：空き");
         QTest::newRow("arrow on the palette")
-            << tile << 3 << int(Qt::Key_Right) << tile << 4 << QStringLiteral("漢字の札 之");
+            << tile << 3 << int(Qt::Key_Right) << tile << 4 << QStringLiteral("漢字の札 5番の之");
         QTest::newRow("tab to an overlay")
             << cell << 5 << int(Qt::Key_Tab) << QStringLiteral("Picture3") << 5
             << QStringLiteral("答えの覆い 1行目 6列目");
         QTest::newRow("tab to a bank box")
             << QStringLiteral("Picture7") << 0 << int(Qt::Key_Tab) << QStringLiteral("Picture7")
-            << 1 << QStringLiteral("問題1の漢字 而");
+            << 1 << QStringLiteral("問題1の漢字 2番の而");
     }
     void focusMovesAreFocusEvents() {
         QFETCH(QString, from);
@@ -191,6 +195,8 @@ private slots:
     }
 
     // A kanji placed by key renames the focused cell at once: NameChanged, with the new name.
+    // Where a reader does not show a new name by itself, the cell then asks it to, before any news
+    // is shown over the braille line.
     void placementRenamesTheFocusedCell() {
         SetUpFromTheKeyboard();
         const int cell = FirstEmptyCell();
@@ -203,11 +209,27 @@ private slots:
         const std::vector<Heard> renamed = HeardOf(QAccessible::NameChanged, box);
         QCOMPARE(renamed.size(), std::size_t(1));
         const QString expected = QStringLiteral("盤 %1行目 %2列目：%3")
-                                     .arg(cell / 9 + 1)
-                                     .arg(cell % 9 + 1)
-                                     .arg(KanjiOf(State().Picture2[tile].picture));
+                                     .arg(CellRow(cell) + 1)
+                                     .arg(CellColumn(cell) + 1)
+                                     .arg(KanjiName(State().Picture2[tile].picture));
         QCOMPARE(renamed.front().name, expected);
         QCOMPARE(Accessible(box)->text(QAccessible::Name), expected);
+        const auto at = [this](QAccessible::Event type, const QObject* object) {
+            return std::find_if(heard.begin(), heard.end(), [&](const Heard& h) {
+                return h.type == type && (object == nullptr || h.object == object);
+            });
+        };
+        const auto shown = at(QAccessible::TextSelectionChanged, box);
+        if (NewsChannel::RenamesHeard) {
+            QVERIFY(shown == heard.end());
+        } else {
+            QVERIFY(shown != heard.end());
+            QCOMPARE(shown->name, expected);
+            QVERIFY(at(QAccessible::NameChanged, box) < shown);
+            const auto news =
+                std::find_if(shown, heard.end(), [](const Heard& h) { return !h.news.isEmpty(); });
+            QVERIFY(news != heard.end());
+        }
     }
 
     // Each change a sighted player sees away from the focus is news, heard once, with the focus
@@ -232,21 +254,21 @@ private slots:
         QTest::newRow("step down at the first problem")
             << false << u("Command4") << NoIndex << QList<int>{Qt::Key_Space}
             << QStringList{u("問題番号 1")};
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        // The focused control's new name says it, and the reader speaks that.
-        const QStringList answerNews;
-        const QStringList placementNews{u("選択した漢字：説")};
-#else
-        const QStringList answerNews{u("解答を表示しました"), u("解答を隠しました")};
-        const QStringList placementNews{u("選択した漢字：説"), u("1行目 3列目に説を置きました")};
-#endif
+        // Where the reader hears the focused control's new name, that says it.
+        const QStringList answerNews =
+            NewsChannel::RenamesHeard ? QStringList()
+                                      : QStringList{u("解答を表示しました"), u("解答を隠しました")};
+        const QStringList placementNews =
+            NewsChannel::RenamesHeard
+                ? QStringList{u("選択した漢字：8番の説")}
+                : QStringList{u("選択した漢字：8番の説"), u("1行目 3列目に8番の説を置きました")};
         QTest::newRow("answer shown and hidden")
             << true << u("Command2") << NoIndex << QList<int>{Qt::Key_Space, Qt::Key_Space}
             << answerNews;
         // Cell 2 is empty; its answer is 説 (tile 7). Cell 0 holds a given kanji.
         QTest::newRow("a kanji chosen, then the same again")
             << true << cell << 2 << QList<int>{Qt::Key_3, Qt::Key_3}
-            << QStringList{u("選択した漢字：時")};
+            << QStringList{u("選択した漢字：3番の時")};
         QTest::newRow("placement")
             << true << cell << 2 << QList<int>{Qt::Key_8, Qt::Key_Return} << placementNews;
         QTest::newRow("mistakes") << true << cell << 0 << QList<int>{Qt::Key_Return, Qt::Key_Return}
@@ -277,27 +299,36 @@ private slots:
     // Where a reader hears the focused control's new name (from Qt 6.8 on), the news leaves out
     // what that name says; elsewhere it keeps it. Decided from the state change and the focused
     // control, on every version: a kanji placed on cell 2 (empty; its answer is 説), the answer
-    // shown from its button.
+    // shown from its button, another kanji chosen.
     void newsLeavesOutWhatTheFocusedNameSays_data() {
-        QTest::addColumn<bool>("place");
+        QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("index");
         QTest::addColumn<bool>("renamesHeard");
         QTest::addColumn<bool>("told");
+        const QString place = QStringLiteral("place");
+        const QString answer = QStringLiteral("answer");
+        const QString choose = QStringLiteral("choose");
         const QString cell = QStringLiteral("Picture1");
-        const QString answer = QStringLiteral("Command2");
-        QTest::newRow("placement, the cell's name heard") << true << cell << 2 << true << false;
-        QTest::newRow("placement, names not heard") << true << cell << 2 << false << true;
-        QTest::newRow("placement, another cell focused") << true << cell << 3 << true << true;
+        const QString button = QStringLiteral("Command2");
+        const QString tile = QStringLiteral("Picture2");
+        QTest::newRow("placement, the cell's name heard") << place << cell << 2 << true << false;
+        QTest::newRow("placement, names not heard") << place << cell << 2 << false << true;
+        QTest::newRow("placement, another cell focused") << place << cell << 3 << true << true;
         QTest::newRow("answer, the button's name heard")
-            << false << answer << NoIndex << true << false;
-        QTest::newRow("answer, names not heard") << false << answer << NoIndex << false << true;
-        QTest::newRow("answer, a cell focused") << false << cell << 2 << true << true;
+            << answer << button << NoIndex << true << false;
+        QTest::newRow("answer, names not heard") << answer << button << NoIndex << false << true;
+        QTest::newRow("answer, a cell focused") << answer << cell << 2 << true << true;
         QTest::newRow("answer, another button focused")
-            << false << QStringLiteral("Command1") << NoIndex << true << true;
+            << answer << QStringLiteral("Command1") << NoIndex << true << true;
+        QTest::newRow("choice, the selection display's name heard")
+            << choose << tile << SelectionTile << true << false;
+        QTest::newRow("choice, names not heard")
+            << choose << tile << SelectionTile << false << true;
+        QTest::newRow("choice, a tile focused") << choose << tile << 0 << true << true;
     }
     void newsLeavesOutWhatTheFocusedNameSays() {
-        QFETCH(bool, place);
+        QFETCH(QString, what);
         QFETCH(QString, focus);
         QFETCH(int, index);
         QFETCH(bool, renamesHeard);
@@ -309,11 +340,21 @@ private slots:
         Apply(before, Event::PressTile(SolutionTile(cell)));
         Apply(before, Event::ClickTile(SolutionTile(cell)));
         FormState now = before;
-        const Operation ran = Apply(now, place ? Event::ClickCell(cell) : Event::Answer()).ran;
+        const int other = (SolutionTile(cell) + 1) % TileCount;
+        if (what == QStringLiteral("choose")) {
+            Apply(now, Event::PressTile(other));
+        }
+        const Operation ran =
+            Apply(now, what == QStringLiteral("place")    ? Event::ClickCell(cell)
+                       : what == QStringLiteral("answer") ? Event::Answer()
+                                                          : Event::ClickTile(other))
+                .ran;
         const ControlDesign& focused = Form1Design.controls[static_cast<std::size_t>(
             FindRow(Form1Design, focus.toStdString(), index))];
         using ui::News;
-        const News expected = place ? News{News::Kind::Placement, cell} : News{News::Kind::Answer};
+        const News expected = what == QStringLiteral("place")    ? News{News::Kind::Placement, cell}
+                              : what == QStringLiteral("answer") ? News{News::Kind::Answer}
+                                                                 : News{News::Kind::Selection};
         const std::vector<News> news = NewsOf(ran, before, now, &focused, renamesHeard);
         QCOMPARE(std::find(news.begin(), news.end(), expected) != news.end(), told);
         QCOMPARE(news.size(), std::size_t(told ? 1 : 0));
@@ -352,9 +393,9 @@ private slots:
         SetUpFromTheKeyboard();
         const auto answerOf = [](int cell) {
             return QStringLiteral("%1行目 %2列目：%3")
-                .arg(cell / 9 + 1)
-                .arg(cell % 9 + 1)
-                .arg(KanjiOf(Bank1Picture(SolutionTile(cell))));
+                .arg(CellRow(cell) + 1)
+                .arg(CellColumn(cell) + 1)
+                .arg(KanjiName(Bank1Picture(SolutionTile(cell))));
         };
         QStringList texts;
         CollectTexts(Accessible(w->window.get()), texts);

@@ -1,34 +1,18 @@
 #include "announcer.h"
 
+#include "binding.h"
+#include "box_accessible.h"
 #include "reader_names.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QWidget>
 #include <utility>
 
 namespace norvane::ui {
-namespace {
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-// The control that carries the news: a plain widget under this name, which draws nothing, takes no
-// input and has no size.
-constexpr QLatin1StringView NoticeName("Notice");
-
-QAccessibleInterface* NoticeFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("QWidget") && object->objectName() == NoticeName) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
-    }
-    return nullptr;
-}
-#endif
-
-} // namespace
-
-Announcer::Announcer(QWidget* window, RowOf rowOf) : m_window(window), m_rowOf(std::move(rowOf)) {
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    QAccessible::installFactory(NoticeFactory); // once: Qt keeps a factory only once
-#endif
+Announcer::Announcer(QWidget* window, RowOf rowOf)
+    : QObject(window), m_window(window), m_rowOf(std::move(rowOf)), m_channel(window) {
+    InstallBoxAccessibility();
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget* from, QWidget*) { FocusMoved(from); });
 }
@@ -38,40 +22,17 @@ void Announcer::Announce(Operation ran, const FormState& before, const FormState
     if (!QAccessible::isActive()) {
         return;
     }
-    const QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = QApplication::focusWidget();
     const ControlDesign* focusRow =
         focus != nullptr && focus->window() == m_window ? m_rowOf(focus) : nullptr;
-    const std::vector<News> news = NewsOf(ran, before, now, focusRow, RenamesHeard);
+    if (focusRow != nullptr && focusRow->told &&
+        ShownOf(*focusRow, before) != ShownOf(*focusRow, now)) {
+        NewsChannel::ShowRenamed(*focus);
+    }
+    const std::vector<News> news = NewsOf(ran, before, now, focusRow, NewsChannel::RenamesHeard);
     if (!news.empty()) {
-        Say(NewsText(news, now));
+        m_channel.Say(NewsText(news, now));
     }
-}
-
-void Announcer::Say(const QString& news) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // Sent from the focused control: Orca drops a second event of one kind from one program
-    // within 0.1 s unless its source has the focus, and news often follows a key's own echo or
-    // other news that closely.
-    QWidget* focus = QApplication::focusWidget();
-    QAccessibleAnnouncementEvent event(
-        focus != nullptr && m_window->isAncestorOf(focus) ? static_cast<QObject*>(focus) : m_window,
-        news);
-    QAccessible::updateAccessibility(&event);
-#else
-    // A reader speaks a notification when it is shown: hidden, renamed and shown again.
-    QWidget*& notice = m_notices[m_nextNotice];
-    m_nextNotice = (m_nextNotice + 1) % m_notices.size();
-    if (notice == nullptr) {
-        notice = new QWidget(m_window);
-        notice->setObjectName(NoticeName);
-        notice->setGeometry(0, 0, 0, 0);
-        notice->setFocusPolicy(Qt::NoFocus);
-        notice->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    notice->hide();
-    notice->setAccessibleName(news);
-    notice->show();
-#endif
 }
 
 bool Announcer::HintHeard(Role role) const {

@@ -15,11 +15,11 @@ QString FromUtf8(std::string_view text) {
 
 // "3行目 5列目" for cell 22.
 QString CellPlace(int i) {
-    return U("%1行目 %2列目").arg(i / 9 + 1).arg(i % 9 + 1);
+    return U("%1行目 %2列目").arg(CellRow(i) + 1).arg(CellColumn(i) + 1);
 }
 
 QString SelectionName(Picture picture) {
-    const QString kanji = KanjiOf(picture);
+    const QString kanji = KanjiName(picture);
     return U("選択した漢字：%1").arg(kanji.isEmpty() ? U("なし") : kanji);
 }
 
@@ -35,7 +35,7 @@ QString Words(const News& news, const FormState& now) {
         return SelectionName(now.Picture2[SelectionTile].picture);
     case News::Kind::Placement:
         return U("%1に%2を置きました")
-            .arg(CellPlace(news.cell), KanjiOf(now.Picture1[news.cell].picture));
+            .arg(CellPlace(news.cell), KanjiName(now.Picture1[news.cell].picture));
     case News::Kind::Mistakes:
         return U("お手つき%1回").arg(now.MistakeCount);
     }
@@ -54,11 +54,23 @@ QString KanjiOf(Picture picture) {
     return QString::fromUcs4(&kanji, 1);
 }
 
+QString KanjiName(Picture picture) {
+    const QString kanji = KanjiOf(picture);
+    return kanji.isEmpty() ? kanji : U("%1番の%2").arg(PictureIndex(picture) + 1).arg(kanji);
+}
+
 QString AccessibleName(const ControlDesign& c, const Shown& shown) {
-    const QString kanji = KanjiOf(shown.box.picture);
+    const QString kanji = KanjiName(shown.box.picture);
     switch (c.role) {
     case Role::TextBox:
-        return c.box == 1 ? U("問題番号") : c.box == 2 ? U("お手つき回数") : U("経過時間");
+        switch (c.box) {
+        case ProblemNumberBox:
+            return U("問題番号");
+        case MistakesBox:
+            return U("お手つき回数");
+        default:
+            return U("経過時間");
+        }
     case Role::Button:
         switch (c.command) {
         case Event::Kind::Answer:
@@ -141,7 +153,9 @@ std::vector<News> NewsOf(Operation ran, const FormState& before, const FormState
         }
         break;
     case Operation::ClickTile:
-        if (now.Picture2[SelectionTile].picture != before.Picture2[SelectionTile].picture) {
+        if (now.Picture2[SelectionTile].picture != before.Picture2[SelectionTile].picture &&
+            !(renamed != nullptr && renamed->role == Role::PaletteTile &&
+              renamed->index == SelectionTile)) {
             news.push_back({News::Kind::Selection});
         }
         break;

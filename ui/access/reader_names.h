@@ -17,6 +17,12 @@ namespace norvane::ui {
 // The kanji a picture shows ("學"), or an empty string for the empty picture.
 QString KanjiOf(Picture picture);
 
+// The kanji a picture shows as a reader is told it, after the number of its palette tile, which is
+// also the digit key that chooses it ("8番の説"), or an empty string for the empty picture. A
+// braille display shows every kanji alike with the tables Debian ships, but digits with any table:
+// the number tells the nine apart. Spoken, it reads as plain Japanese.
+QString KanjiName(Picture picture);
+
 // The accessible name of a control while it shows `shown`: a picture box names what its picture
 // shows (an answer overlay names its kanji only while the player can see it), the answer button
 // says whether the answer is shown, a text box or another button says what it is.
@@ -40,7 +46,7 @@ struct News {
 // is never news, or the reader would speak every second. `focus` is the focused control's row (or
 // null); where the reader hears that control's new name (`renamesHeard`), news that only says the
 // same again is left out: a kanji placed on the focused cell, the answer shown or hidden from its
-// button.
+// button, a kanji chosen with the selection display focused.
 std::vector<News> NewsOf(Operation ran, const FormState& before, const FormState& now,
                          const ControlDesign* focus, bool renamesHeard);
 

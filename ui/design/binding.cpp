@@ -37,7 +37,7 @@ Shown ShownOf(const ControlDesign& row, const FormState& state) {
         shown.box.picture = state.Picture9;
         break;
     case Role::TextBox:
-        shown.text = row.box == 1 ? state.Text1 : row.box == 2 ? state.Text2 : state.Text3;
+        shown.text = *TextOfBox(state, row.box);
         break;
     case Role::Status:
         shown.text = state.Label3;
@@ -57,10 +57,6 @@ Shown ShownOf(const ControlDesign& row, const FormState& state) {
 
 bool AnswerShown(const FormState& state) {
     return state.Picture3[0].visible && state.Picture3[0].picture != Picture::Empty;
-}
-
-bool ReaderIsTold(const ControlDesign& row) {
-    return row.role != Role::Overlay && !(row.role == Role::TextBox && row.box == 3);
 }
 
 std::optional<Event> ClickEventOf(const ControlDesign& row) {

@@ -38,13 +38,6 @@ Shown DesignedOf(const ControlDesign& row);
 // Whether the answer overlays show the answer (before the first set-up they show nothing).
 bool AnswerShown(const FormState& state);
 
-// Whether a screen reader is told when the control of `row` shows something new. It is not told of
-// the running clock's box (Text3), or it would speak every second; nor of the 81 answer overlays,
-// shown and hidden together: told one by one, they keep a reader busy for seconds before it speaks
-// the news that says the same, which the answer button's name says too. A reader still reads
-// either control when it asks, as it does of a focused one.
-bool ReaderIsTold(const ControlDesign& row);
-
 // The event the control raises when the mouse clicks it (Command1..Command4, a board cell, a
 // palette element), or none.
 std::optional<Event> ClickEventOf(const ControlDesign& row);

@@ -60,8 +60,12 @@ constexpr ControlDesign Box(std::string_view name, Role role, int index, TwipRec
     return c;
 }
 
+// Whether a screen reader is told when the control shows something new (ControlDesign::told).
+constexpr bool Told = true;
+constexpr bool Quiet = false;
+
 constexpr ControlDesign Text(std::string_view name, int box, TwipRect r, std::string_view text,
-                             FontDesign font, int tab) {
+                             FontDesign font, int tab, bool told) {
     C c;
     c.name = name;
     c.role = Role::TextBox;
@@ -71,6 +75,7 @@ constexpr ControlDesign Text(std::string_view name, int box, TwipRect r, std::st
     c.font = font;
     c.alignment = Alignment::Centre;
     c.tabIndex = tab;
+    c.told = told;
     return c;
 }
 
@@ -116,7 +121,7 @@ constexpr std::string_view Label6Caption =
     "う"
     "に１文字ずつ入ります。";
 
-constexpr std::array<Colour, 10> Picture2Colours = {
+constexpr std::array<Colour, PaletteCount> Picture2Colours = {
     PaletteColors[0], PaletteColors[1], PaletteColors[2], PaletteColors[3], PaletteColors[4],
     PaletteColors[5], PaletteColors[6], PaletteColors[7], PaletteColors[8], SelectionDisplayColor,
 };
@@ -130,12 +135,13 @@ constexpr ControlDesign Picture2(int t) {
 
 // A board cell and its answer overlay, which lies inside the cell and covers it.
 constexpr void AddCell(Builder& b, int i) {
-    const int cell =
-        b.Add(Box("Picture1", Role::Cell, i,
-                  {CellOffset(i % 9), CellOffset(i / 9), CellTwips, CellTwips}, CellTab(i)));
+    const int cell = b.Add(
+        Box("Picture1", Role::Cell, i,
+            {CellOffset(CellColumn(i)), CellOffset(CellRow(i)), CellTwips, CellTwips}, CellTab(i)));
     ControlDesign overlay =
         Box("Picture3", Role::Overlay, i, {0, 0, CellTwips, CellTwips}, OverlayTab(i));
     overlay.parent = cell;
+    overlay.told = Quiet;
     b.Add(overlay);
 }
 
@@ -200,9 +206,9 @@ constexpr FormDesign Build() {
                  DefaultFont, 11));
     b.Add(Button("Command4", Event::Kind::StepDown, {7800, 960, 375, 375}, "▼", std::nullopt,
                  DefaultFont, 12));
-    b.Add(Text("Text1", 1, {6600, 720, 735, 420}, "1", Pt1425, 13));
-    b.Add(Text("Text2", 2, {7560, 1560, 375, 375}, "", Pt1125, 14));
-    b.Add(Text("Text3", 3, {7080, 3120, 2295, 495}, "", Pt1800Bold, 18));
+    b.Add(Text("Text1", ProblemNumberBox, {6600, 720, 735, 420}, "1", Pt1425, 13, Told));
+    b.Add(Text("Text2", MistakesBox, {7560, 1560, 375, 375}, "", Pt1125, 14, Told));
+    b.Add(Text("Text3", TimeBox, {7080, 3120, 2295, 495}, "", Pt1800Bold, 18, Quiet));
     b.Add(Box("Picture4", Role::Cover, NoIndex, {7320, 3840, 2055, 2895}, 22, std::nullopt,
               Picture::Cover));
     for (int i = 1; i < CellCount; ++i) {
@@ -273,7 +279,7 @@ static_assert(TabIndicesAreDistinct());
 
 constexpr bool TextBoxesAreNumbered() {
     for (const ControlDesign& c : Design.controls) {
-        if (c.role == Role::TextBox && (c.box < 1 || c.box > 3)) {
+        if (c.role == Role::TextBox && (c.box < ProblemNumberBox || c.box > TimeBox)) {
             return false;
         }
     }

@@ -113,8 +113,14 @@ struct ControlDesign {
     bool visible = true;
     int tabIndex = NoTabIndex;
     std::uint32_t interval = 0; // the timer's interval in milliseconds
-    int box = 0;                // a text box: 1..3 for Text1..Text3, as events name it
+    int box = 0;                // a text box: ProblemNumberBox, MistakesBox or TimeBox
     Event::Kind command = Event::Kind::SetUp; // a button: the event its click raises
+    // Whether a screen reader is told when the control shows something new. It is not told of the
+    // running clock's box (Text3), or it would speak every second; nor of the 81 answer overlays,
+    // shown and hidden together: told one by one, they keep a reader busy for seconds before it
+    // speaks the news that says the same, which the answer button's name says too. A reader still
+    // reads either control when it asks, as it does of a focused one.
+    bool told = true;
 
     constexpr ControlKind Kind() const { return KindOf(role); }
 };

@@ -3,12 +3,10 @@
 namespace norvane::ui {
 namespace {
 
-constexpr int BoardSide = 9;
-
 // The cell next to `cell` in the direction of an arrow key, or NoIndex at the board's edge.
 int NeighbourCell(int cell, int key) {
-    const int row = cell / BoardSide;
-    const int column = cell % BoardSide;
+    const int row = CellRow(cell);
+    const int column = CellColumn(cell);
     switch (key) {
     case Qt::Key_Left:
         return column > 0 ? cell - 1 : NoIndex;

@@ -1,6 +1,5 @@
 #include "main_window.h"
 
-#include "box_accessible.h"
 #include "command_button.h"
 #include "fonts.h"
 #include "light_theme.h"
@@ -48,7 +47,6 @@ QRect InWindow(const FormDesign& design, const ControlDesign& c) {
 MainWindow::MainWindow(Beeper& beeper, QWidget* parent)
     : QWidget(parent), m_beeper(beeper),
       m_announcer(this, [this](const QObject* control) { return RowOf(control); }) {
-    InstallBoxAccessibility();
     // One light palette whatever the desktop's colour scheme: the design's "default" colours then
     // mean the same everywhere, its fixed text colours keep the contrast they were chosen for, and
     // the picture boxes' frames (the shadow colour) stay dark on grey cells. The style still draws
@@ -343,7 +341,7 @@ void MainWindow::Render(Operation ran) {
 void MainWindow::Show(QObject& control, const ControlDesign& row, const Shown& now,
                       const Shown& before) {
     std::optional<Unheard> unheard;
-    if (!ReaderIsTold(row)) {
+    if (!row.told) {
         unheard.emplace();
     }
     switch (row.Kind()) {

@@ -32,7 +32,6 @@ public:
     explicit MainWindow(Beeper& beeper, QWidget* parent = nullptr);
 
     const FormState& State() const { return m_state; }
-    const Announcer& Reader() const { return m_announcer; }
 
 private:
     // Creates every control of the design, lays them out as designed, and shows the state.
@@ -64,7 +63,7 @@ private:
     // screen reader what the operation `ran` changed.
     void Render(Operation ran);
     // Makes `control` (the control of `row`) show `now` instead of `before`, and tells a screen
-    // reader of it where the binding says it is told (ReaderIsTold).
+    // reader of it where the design says it is told (ControlDesign::told).
     void Show(QObject& control, const ControlDesign& row, const Shown& now, const Shown& before);
     static void ShowText(QLineEdit& box, std::string_view text);
     // The design row of one of the window's controls, or null.
@@ -80,7 +79,7 @@ private:
     std::array<QObject*, ControlCount> m_controls{}; // by design row
     // Where the keyboard moves the focus.
     std::array<PictureBox*, CellCount> m_cells{};
-    std::array<PictureBox*, 10> m_tiles{};
+    std::array<PictureBox*, PaletteCount> m_tiles{};
     // After the controls: it goes before them, and before the window's last focus moves.
     Announcer m_announcer;
     HeldKeys m_heldKeys;

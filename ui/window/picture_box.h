@@ -2,6 +2,7 @@
 // inside a one-pixel flat frame. Light on purpose: the window holds two hundred of them.
 #pragma once
 
+#include "box_accessible.h"
 #include "form_design.h"
 
 #include <QColor>
@@ -12,7 +13,7 @@ class QPainter;
 
 namespace norvane::ui {
 
-class PictureBox final : public QWidget {
+class PictureBox final : public QWidget, public ReadableBox {
     Q_OBJECT
 
 public:
@@ -22,7 +23,7 @@ public:
     // `design` is the box's entry in the constant design table, which outlives every window.
     PictureBox(const ControlDesign& design, QWidget* parent);
 
-    const ControlDesign& Design() const { return m_design; }
+    const ControlDesign& Design() const override { return m_design; }
     // The zoom the form is laid out at (see placement.h). The picture is drawn at the same zoom,
     // from its drawing for the density that results: the screen's pixel ratio times the zoom.
     void SetZoom(qreal zoom);
@@ -34,7 +35,7 @@ public:
     // The box keeps the picture's name and asks the assets for the drawing that suits the screen
     // whenever it paints.
     void SetPicture(Picture picture);
-    Picture PictureName() const { return m_picture; }
+    Picture PictureName() const override { return m_picture; }
 
     QRect Interior() const {
         return rect().adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth);

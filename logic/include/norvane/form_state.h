@@ -39,9 +39,27 @@ inline constexpr std::array<Colour, 9> PaletteColors = {
 // The selection display starts lavender, equal to no palette colour.
 inline constexpr Colour SelectionDisplayColor = 0x00FFC0C0;
 
-inline constexpr int CellCount = 81;
-inline constexpr int TileCount = 9;     // palette tiles Picture2(0..8)
-inline constexpr int SelectionTile = 9; // the selection display Picture2(9)
+inline constexpr int BoardSide = 9; // cells in a row of the board, and in a column
+inline constexpr int CellCount = BoardSide * BoardSide;
+inline constexpr int TileCount = 9;                // palette tiles Picture2(0..8)
+inline constexpr int SelectionTile = 9;            // the selection display Picture2(9)
+inline constexpr int PaletteCount = TileCount + 1; // the palette tiles and the selection display
+
+// Cells are numbered row by row from the top-left: cell i lies in row CellRow(i) and column
+// CellColumn(i), each counted from 0.
+constexpr int CellRow(int cell) {
+    return cell / BoardSide;
+}
+constexpr int CellColumn(int cell) {
+    return cell % BoardSide;
+}
+
+// The text boxes Text1, Text2 and Text3 by the number in their names, which the design and
+// Event::Type use.
+inline constexpr int ProblemNumberBox = 1; // Text1
+inline constexpr int MistakesBox = 2;      // Text2
+inline constexpr int TimeBox = 3;          // Text3
+
 inline constexpr int MaxMistakes = 10;
 
 // An image handle: one of the stored pictures, or the empty picture. Images are never edited, so
@@ -78,14 +96,14 @@ struct BoxState {
 };
 
 struct FormState {
-    std::array<BoxState, CellCount> Picture1{}; // board cells, row-major
-    std::array<BoxState, CellCount> Picture3{}; // answer overlays, one inside each cell
-    std::array<BoxState, 10> Picture2{};        // palette tiles 0..8 and the selection display 9
-    std::array<Picture, 9> Picture7{};          // image bank of problem 1 (read-only)
-    std::array<Picture, 9> Picture8{};          // image bank of problem 2 (read-only)
-    Picture Picture9 = Picture::Empty;          // the blank picture for empty cells
-    std::array<Colour, 4> Picture5{};           // vertical block bars
-    std::array<Colour, 4> Picture6{};           // horizontal block bars
+    std::array<BoxState, CellCount> Picture1{};    // board cells, row-major
+    std::array<BoxState, CellCount> Picture3{};    // answer overlays, one inside each cell
+    std::array<BoxState, PaletteCount> Picture2{}; // palette tiles 0..8 and the selection display 9
+    std::array<Picture, 9> Picture7{};             // image bank of problem 1 (read-only)
+    std::array<Picture, 9> Picture8{};             // image bank of problem 2 (read-only)
+    Picture Picture9 = Picture::Empty;             // the blank picture for empty cells
+    std::array<Colour, 4> Picture5{};              // vertical block bars
+    std::array<Colour, 4> Picture6{};              // horizontal block bars
 
     std::string Text1;  // problem number; the player may type into it
     std::string Text2;  // mistake count as shown
@@ -106,6 +124,15 @@ struct FormState {
 // The state as the window design leaves it, before OpenWindow has run. `defaultBackground` is the
 // colour of picture boxes the design leaves at the platform's default.
 FormState MakeFormState(Colour defaultBackground = DefaultBackground);
+
+// The text of the text box numbered `box` (ProblemNumberBox, MistakesBox or TimeBox) in `state`, or
+// null for a number that names none.
+constexpr auto* TextOfBox(auto& state, int box) {
+    return box == ProblemNumberBox ? &state.Text1
+           : box == MistakesBox    ? &state.Text2
+           : box == TimeBox        ? &state.Text3
+                                   : nullptr;
+}
 
 // Board cell i is empty exactly when its colour is EmptyCellColor.
 inline bool IsEmptyCell(const FormState& s, int i) {

@@ -1,32 +1,33 @@
 #include "box_accessible.h"
 
-#include "main_window.h"
-#include "picture_box.h"
+#include "announcer.h"
 #include "reader_names.h"
 
 #include <QAccessibleWidget>
+#include <QWidget>
 
 namespace norvane::ui {
 namespace {
 
 class PictureBoxAccessible final : public QAccessibleWidget {
 public:
-    explicit PictureBoxAccessible(PictureBox* box) : QAccessibleWidget(box, QAccessible::Graphic) {}
+    PictureBoxAccessible(QWidget* widget, const ReadableBox& box)
+        : QAccessibleWidget(widget, QAccessible::Graphic), m_box(box) {}
 
     QString text(QAccessible::Text t) const override {
-        const auto* box = static_cast<const PictureBox*>(widget());
-        const ControlDesign& design = box->Design();
+        const ControlDesign& design = m_box.Design();
         switch (t) {
         case QAccessible::Name: {
             Shown shown;
-            shown.box.picture = box->PictureName();
-            shown.box.visible = !box->isHidden();
+            shown.box.picture = m_box.PictureName();
+            shown.box.visible = !widget()->isHidden();
             return AccessibleName(design, shown);
         }
         case QAccessible::Description: {
             // A hint is heard once: after the player has been on a cell (or a tile) it is left out.
-            const auto* window = qobject_cast<const MainWindow*>(box->window());
-            if (window != nullptr && window->Reader().HintHeard(design.role)) {
+            const auto* reader = widget()->window()->findChild<const Announcer*>(
+                QString(), Qt::FindDirectChildrenOnly);
+            if (reader != nullptr && reader->HintHeard(design.role)) {
                 return {};
             }
             return AccessibleDescription(design);
@@ -35,11 +36,14 @@ public:
             return QAccessibleWidget::text(t);
         }
     }
+
+private:
+    const ReadableBox& m_box;
 };
 
-QAccessibleInterface* Factory(const QString& className, QObject* object) {
-    if (className == QLatin1String(PictureBox::staticMetaObject.className())) {
-        return new PictureBoxAccessible(static_cast<PictureBox*>(object));
+QAccessibleInterface* Factory(const QString&, QObject* object) {
+    if (const auto* box = dynamic_cast<const ReadableBox*>(object)) {
+        return new PictureBoxAccessible(static_cast<QWidget*>(object), *box);
     }
     return nullptr;
 }
