@@ -15,6 +15,9 @@ test_packages=(
     libgtest-dev libgmock-dev googletest qt6-base-private-dev
     clang libclang-rt-dev clang-format
     xvfb xauth x11-utils
+    # Where assistive technology is told the controls are: an AT-SPI client (pyatspi), and
+    # dbus-send to start the AT-SPI bus.
+    python3-pyatspi dbus-bin
     # The window under a real window manager, with a panel that reserves a strip of the screen.
     openbox libxcb1-dev
     # The desktops players run: X11 window managers with their own panels (xfce4-panel; icewm's

@@ -6,6 +6,7 @@
 #include "norvane/app_identity.h"
 #include "norvane/assets.h"
 #include "qt_translation.h"
+#include "screen_extents.h"
 
 #include <QApplication>
 
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(norvane::assets::WindowIcon());
     norvane::ui::UseLightStyle();
     norvane::ui::LoadQtTranslation();
+    norvane::ui::ReportExtentsInScreenPixels();
     norvane::ui::AddDesignFaceAsFallback();
     norvane::ui::DesktopBeeper beeper;
     norvane::ui::MainWindow window(beeper);
