@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The benchmark: builds the game, the two reference windows and the benchmarks optimised (in
+# The benchmark: builds the game, the reference windows and the benchmarks optimised (in
 # build/perf unless a build folder is given), then measures on a private X server with a session
-# bus: start-up time, peak memory and instructions to the first full frame against the stock-widget
-# window and the bare window (at scale 1 and at QT_SCALE_FACTOR=2), wake-ups while waiting, the
-# area repainted per clock tick, click-to-screen latency over a whole game, and the rules'
-# micro-benchmarks.
+# bus: start-up time, peak memory and instructions to the first full frame against the two
+# stock-widget windows (given the game's baked pixels, and decoding the PNG files) and the bare
+# window (at scale 1 and at QT_SCALE_FACTOR=2), wake-ups while waiting, the area repainted per
+# clock tick, click-to-screen latency over a whole game, and the rules' micro-benchmarks.
 # Takes about three minutes once built; run it on a quiet machine. bench/README.md explains the
 # figures.
 # Usage: bench/run.sh [--quick] [BUILD_DIR]   (--quick: one short run of each, to see they work)
@@ -21,11 +21,13 @@ build=${1:-build/perf}
 scripts/deps.sh test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVANE_BUILD_BENCH=ON \
     -DNORVANE_BUILD_TESTS=OFF -DNORVANE_WERROR=OFF -DNORVANE_SANITIZE=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target norvane norvane-stock norvane-reference \
-    norvane-bench norvane-logic-bench
+cmake --build "$build" -j "$(nproc)" --target norvane norvane-stock-baked norvane-stock \
+    norvane-reference norvane-bench norvane-logic-bench
 
 game=$build/ui/norvane
-stock=$build/bench/norvane-stock
+# The two stock-widget yardsticks: given the game's baked pixels (the widgets alone), and decoding
+# the PNG files (a typical stock program).
+stock=("$build/bench/norvane-stock-baked" "$build/bench/norvane-stock")
 reference=$build/bench/norvane-reference
 bench=$build/bench/norvane-bench
 if $quick; then
@@ -54,13 +56,13 @@ run_x_2x() {
         2> >(grep -v '^dbus-daemon' >&2)
 }
 
-echo "== start-up and peak memory, game against the stock-widget window and the bare window"
-run_x "$bench" startup "$game" "$stock" "$reference" "${startup[@]}"
-run_x "$bench" instructions "$game" "$stock" "$reference"
+echo "== start-up and peak memory, game against the stock-widget windows and the bare window"
+run_x "$bench" startup "$game" "${stock[@]}" "$reference" "${startup[@]}"
+run_x "$bench" instructions "$game" "${stock[@]}" "$reference"
 echo
-echo "== the same at QT_SCALE_FACTOR=2, all three at that scale"
-run_x_2x "$bench" startup "$game" "$stock" "$reference" "${startup[@]}"
-run_x_2x "$bench" instructions "$game" "$stock" "$reference"
+echo "== the same at QT_SCALE_FACTOR=2, all four at that scale"
+run_x_2x "$bench" startup "$game" "${stock[@]}" "$reference" "${startup[@]}"
+run_x_2x "$bench" instructions "$game" "${stock[@]}" "$reference"
 echo
 echo "== waiting: wake-ups per second and what the clock repaints"
 run_x "$bench" idle "$game" "$reference" "${idle[@]}"

@@ -1,8 +1,8 @@
 // Build step: decodes the committed pictures once, on the build machine, and writes their pixels
-// as C++ arrays in the form decoding the PNG gives (32-bit RGB, or 32-bit ARGB for a picture with
-// transparent parts, such as the icon). The program then shows them straight from its read-only
-// data, at every density: nothing to decode at run time, no image reader or format plugin to load,
-// and no decoded copy on the heap.
+// as C++ arrays in the form the toolkit keeps them in for drawing (32-bit RGB, or for a picture
+// with transparent parts, such as the icon, 32-bit ARGB premultiplied). The program then shows them
+// straight from its read-only data, at every density: nothing to decode or convert at run time, no
+// image reader or format plugin to load, and no decoded copy on the heap.
 //
 // Usage: norvane-bake-pictures OUTPUT.cpp NAME=PICTURE.png...
 #include <QFile>
@@ -33,12 +33,16 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "cannot read the picture %s\n", qPrintable(path));
             return 1;
         }
-        // What decoding the PNG at run time gives, so that the baked picture is the same image.
+        // What decoding the PNG at run time and making a pixmap of it gives, so that the baked
+        // picture is the same image.
         const bool alpha = image.format() == QImage::Format_ARGB32;
         if (image.format() != QImage::Format_RGB32 && !alpha) {
             std::fprintf(stderr, "%s: expected a 24-bit RGB or 32-bit RGBA picture\n",
                          qPrintable(path));
             return 1;
+        }
+        if (alpha) {
+            image.convertTo(QImage::Format_ARGB32_Premultiplied);
         }
         out += "\nalignas(16) static const std::uint32_t " + name.toLatin1() + "Pixels[] = {";
         for (int y = 0; y < image.height(); ++y) {

@@ -128,9 +128,10 @@ QByteArray StandInFontData() {
 QIcon WindowIcon() {
     QIcon icon;
     for (const baked::Picture* p : BakedIcons) {
-        icon.addPixmap(
-            QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(p->pixels), p->width,
-                                      p->height, p->width * 4, QImage::Format_ARGB32)));
+        // Baked as a pixmap keeps it: the pixmap reads the program's data in place.
+        icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(p->pixels),
+                                                 p->width, p->height, p->width * 4,
+                                                 QImage::Format_ARGB32_Premultiplied)));
     }
     return icon;
 }

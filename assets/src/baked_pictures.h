@@ -1,6 +1,6 @@
 // The pictures' pixels, baked into the program at build time by norvane-bake-pictures from the
 // committed PNG files: 32-bit RGB (0xffRRGGBB), or for a picture with transparent parts 32-bit ARGB
-// (0xAARRGGBB, not premultiplied), rows top to bottom, no padding.
+// with premultiplied alpha (0xAARRGGBB), rows top to bottom, no padding.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@ struct Picture {
     const std::uint32_t* pixels;
     int width;
     int height;
-    bool alpha; // ARGB rather than RGB
+    bool alpha; // premultiplied ARGB rather than RGB
 };
 
 // The design's drawings.

@@ -1,10 +1,14 @@
 // The stock yardstick for the game's start-up: the game's window as a plain Qt Widgets program
 // would build it from the same design, with stock widgets only. Every one of the 221 design rows
 // becomes a QLabel (picture boxes and labels), a QPushButton, a QLineEdit or a QTimer, showing what
-// the game shows when it opens: the same texts, fonts, colours and pictures. The pictures are the
-// game's PNG files, read the way a program with @2x and @3x images reads them: the file for the
-// density in use, decoded once. Nothing else: no rules, no sound, no accessible names, no keyboard
-// handling, no tab order.
+// the game shows when it opens: the same texts, fonts, colours and pictures. Nothing else: no
+// rules, no sound, no accessible names, no keyboard handling, no tab order.
+//
+// Built twice, as two yardsticks. norvane-stock reads the game's PNG files the way a program with
+// @2x and @3x images reads them: the file for the density in use, decoded once; it measures what a
+// typical stock program pays. norvane-stock-baked (NORVANE_STOCK_BAKED_PICTURES) shows the very
+// pixels the game shows, baked into the program at build time, so that the two windows differ in
+// their widgets alone.
 #include "binding.h"
 #include "form_design.h"
 #include "norvane/assets.h"
@@ -38,16 +42,22 @@ QColor ToQColor(Colour colour) {
                   static_cast<int>((colour >> 16) & 0xFF));
 }
 
-// The picture's file for a screen with `density` device pixels to the pixel, as the toolkit names
-// them: name.png, name@2x.png, name@3x.png.
-QString FileOf(Picture picture, qreal density) {
+// The picture for a screen with `density` device pixels to the pixel.
+QPixmap PixmapOf(Picture picture, qreal density) {
+#if NORVANE_STOCK_BAKED_PICTURES
+    // The game's own drawing for the density, read in place.
+    return QPixmap::fromImage(assets::Drawing(picture, density));
+#else
+    // Its file, as the toolkit names them: name.png, name@2x.png, name@3x.png; the toolkit takes
+    // the pixmap's device pixel ratio from the @2x or @3x in the name.
     namespace files = picture_files;
     const int scale = std::clamp(static_cast<int>(std::ceil(density)), 1, 3);
     const QString name =
         picture == Picture::Cover
             ? files::CoverFileName(scale)
             : files::KanjiFileName(PictureBank(picture), PictureIndex(picture), scale);
-    return QStringLiteral(":/stock/") + name;
+    return QPixmap(QStringLiteral(":/stock/") + name);
+#endif
 }
 
 QFont FontOf(const FontDesign& design, const QString& family) {
@@ -119,8 +129,7 @@ int main(int argc, char* argv[]) {
     window.setFixedSize(frame.width, frame.height);
     window.move(frame.left, frame.top);
 
-    // One pixmap per picture, from the file for the screen's density; the toolkit takes the
-    // pixmap's device pixel ratio from the @2x or @3x in its name.
+    // One pixmap per picture, for the screen's density.
     const qreal density = app.devicePixelRatio();
     std::map<Picture, QPixmap> pixmaps;
     const auto pixmapOf = [&](Picture picture) {
@@ -129,7 +138,7 @@ int main(int argc, char* argv[]) {
         }
         auto it = pixmaps.find(picture);
         if (it == pixmaps.end()) {
-            it = pixmaps.emplace(picture, QPixmap(FileOf(picture, density))).first;
+            it = pixmaps.emplace(picture, PixmapOf(picture, density)).first;
         }
         return it->second;
     };

@@ -50,8 +50,13 @@ class=$(xprop -id "$window" -notype WM_CLASS)
     fail "the window's class is $class, the desktop entry's StartupWMClass is $wm_class"
 # _NET_WM_ICON is width, height and width x height ARGB pixels, for each size in turn. Each size
 # must be there once, as a drawing of the game's tile: mostly opaque (the rounded tile), with
-# transparent corners.
-icon=$(xprop -id "$window" -notype 32c _NET_WM_ICON)
+# transparent corners. The game hands its icon over right after the window's first frame: it may
+# follow the mapping by a moment.
+for _ in $(seq 50); do
+    icon=$(xprop -id "$window" -notype 32c _NET_WM_ICON)
+    [[ $icon == "_NET_WM_ICON = "* ]] && break
+    sleep 0.1
+done
 [[ $icon == "_NET_WM_ICON = "* ]] || fail "the window sets no icon: $icon"
 icon_found=$(awk -F' = ' '{
     n = split($2, v, ", ")

@@ -138,10 +138,17 @@ x11_case() {
     [ "$gravity" != Static ] || fail "$case: the window asks to be placed by its client area"
     # The game's own icon, in several sizes down to those a taskbar shows: 16 and 32 pixels, or
     # as many device pixels at the scale (a window manager may put in a single fallback icon of
-    # its own where a window has none: openbox a 48-pixel one).
-    icons=$(xprop -id "$id" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x [0-9]*).*/\1/p' |
-        sort -n | tr '\n' ' ')
-    set -- $icons
+    # its own where a window has none: openbox a 48-pixel one). The game hands its icon over right
+    # after the window's first frame, which may be a moment after the window manager took it.
+    for _ in $(seq 50); do
+        icons=$(xprop -id "$id" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x [0-9]*).*/\1/p' |
+            sort -n | tr '\n' ' ')
+        set -- $icons
+        if [ $# -ge 2 ] && [ "$1" -le "$(round "$scale" 16)" ]; then
+            break
+        fi
+        sleep 0.1
+    done
     if [ $# -lt 2 ] || [ "$1" -gt "$(round "$scale" 16)" ]; then
         fail "$case: _NET_WM_ICON holds not the game's icon in small sizes (${icons:-none})"
     fi

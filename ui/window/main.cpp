@@ -9,6 +9,39 @@
 #include "screen_extents.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QWindow>
+
+namespace {
+
+// Gives the application its icon once `window` has put its first frame on the screen. The icon
+// every window of the game carries: on X11 Qt hands it to the window manager as _NET_WM_ICON, which
+// taskbars and window switchers show whether or not the game is installed (they read it again when
+// it changes); Wayland desktops find the installed icon through the desktop file name instead. Set
+// before the window exists, Qt would build every size twice before the first frame, once as it
+// makes the X window and once more as the widget takes the icon; set after, once, and the window
+// shows without waiting for it.
+class IconAfterFirstFrame final : public QObject {
+public:
+    explicit IconAfterFirstFrame(QWindow* window) : QObject(window) {
+        window->installEventFilter(this);
+    }
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The window paints and flushes its first frame while it handles its first exposure; the
+        // icon is posted behind that.
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this, [] { QApplication::setWindowIcon(norvane::assets::WindowIcon()); },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // The names tie the window to the installed desktop entry and icon: the application name
@@ -29,10 +62,6 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
-    // The icon every window of the game carries. On X11 Qt hands it to the window manager as
-    // _NET_WM_ICON, which taskbars and window switchers show whether or not the game is installed;
-    // Wayland desktops find the installed icon through the desktop file name instead.
-    QApplication::setWindowIcon(norvane::assets::WindowIcon());
     norvane::ui::UseLightStyle();
     norvane::ui::LoadQtTranslation();
     norvane::ui::ReportExtentsInScreenPixels();
@@ -40,5 +69,6 @@ int main(int argc, char* argv[]) {
     norvane::ui::DesktopBeeper beeper;
     norvane::ui::MainWindow window(beeper);
     window.show();
+    new IconAfterFirstFrame(window.windowHandle());
     return QApplication::exec();
 }

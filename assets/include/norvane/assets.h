@@ -31,7 +31,8 @@ QByteArray StandInFontData();
 
 // The game's icon, for the window manager to show with the window: a drawing for each size that
 // taskbars, title bars and window switchers show (16, 24, 32, 48, 64 and 128 pixels), rather than
-// a larger one scaled down. Made from the program's read-only data; nothing is decoded.
+// a larger one scaled down. Made from the program's read-only data, in the form a pixmap keeps it:
+// nothing is decoded or converted.
 QIcon WindowIcon();
 
 } // namespace norvane::assets
