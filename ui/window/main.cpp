@@ -6,6 +6,7 @@
 #include "norvane/app_identity.h"
 #include "norvane/assets.h"
 #include "qt_translation.h"
+#include "window_system.h"
 
 #include <QApplication>
 
@@ -26,6 +27,9 @@ int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
         qputenv("QT_XCB_NO_MITSHM", "1");
     }
+
+    // On GNOME's Wayland session, X11 where Qt has no title bar made for that desktop.
+    norvane::ui::ChoosePlatformForSession();
 
     QApplication app(argc, argv);
     // The icon every window of the game carries. On X11 Qt hands it to the window manager as
