@@ -10,9 +10,11 @@
 #   GTK's dark Adwaita its background stays light.
 # Every wait is for a condition, bounded; nothing is left to a fixed pause except watching that a
 # dragged window does not move back.
-# Usage: desktops.sh path/to/norvane path/to/test_panel DESKTOP
+# Usage: desktops.sh path/to/norvane path/to/test_panel DESKTOP [QT_PLUGIN_FOLDER]
 # DESKTOP: openbox, xfwm4 (with xfce4-panel), icewm, fluxbox, metacity (with the test panel),
-# weston, sway. Exit status 77 when the desktop is not installed.
+# weston, sway; or gnome: the platform the game takes under GNOME's session variables (and the
+# others'), which needs the folder of Qt's plugins. Exit status 77 when the desktop is not
+# installed.
 set -eu
 
 game=$1
@@ -392,6 +394,81 @@ weston_client_size() {
         "$work/wayland.log" | tail -n 1
 }
 
+# ---------------------------------------------------------------- GNOME's session variables -----
+# What the game asks Qt for under the variables a Wayland session sets, seen in what Qt loaded (the
+# game's memory map): its platform plugin and, on Wayland, its title bar's plugin. weston stands in
+# for the session's compositor and an X server (Xvfb) for its Xwayland; GNOME Shell itself is far
+# too large to install for a test. On GNOME the game takes X11 where Qt has no GNOME title bar
+# (Qt 6.4), and leaves Qt to take its adwaita one where it has (Qt 6.8); every other desktop, and
+# each variable the player set, keeps Qt's own choice.
+
+# What the game with PID loaded: "wayland" and the title bar's plugin, or "xcb". Wayland first: Qt
+# loads it after X11 where X does not answer, and X11's plugin stays loaded.
+loaded() {
+    maps=/proc/$1/maps
+    if grep -q '/platforms/libqwayland' "$maps"; then
+        decoration=$(sed -n 's|.*/wayland-decoration-client/lib\([a-z]*\)\.so$|\1|p' "$maps" | head -n 1)
+        [ -n "$decoration" ] && echo "wayland $decoration"
+    elif grep -q '/platforms/libqxcb\.so' "$maps"; then
+        echo xcb
+    fi
+}
+# session_case NAME EXPECTED VARIABLE=VALUE...: the game under the session's variables.
+session_case() {
+    name=$1 expected=$2
+    shift 2
+    env -u QT_QPA_PLATFORM -u QT_WAYLAND_DECORATION "$@" XDG_SESSION_TYPE=wayland "$game" \
+        2>>"$work/game.log" &
+    game_pid=$!
+    started $game_pid
+    # Qt loads the title bar's plugin with the window; on X the window is there when it shows.
+    got=
+    for _ in $(seq 300); do
+        got=$(loaded $game_pid) || true
+        if [ "$got" = xcb ] && found_window || [ "${got% *}" = wayland ]; then
+            break
+        fi
+        sleep 0.1
+    done
+    echo "$name: $got"
+    [ "$got" = "$expected" ] || fail "$name: the game took ${got:-nothing}, not $expected"
+    stop $game_pid
+}
+gnome_session() {
+    start_x 1024 768 || return 0
+    socket=norvane-session-$$
+    printf '[core]\nidle-time=0\n' >"$work/weston.ini"
+    weston --config="$work/weston.ini" --backend=headless-backend.so --socket="$socket" \
+        >"$work/weston.log" 2>&1 &
+    started $!
+    if ! wait_for 300 test -S "$XDG_RUNTIME_DIR/$socket"; then
+        fail "weston did not start"
+        cat "$work/weston.log" >&2
+        return
+    fi
+    export WAYLAND_DISPLAY=$socket
+    # Qt's own title bar, and the one Qt takes on GNOME by itself: its adwaita one where it has it.
+    own=bradient
+    gnome_title=$own
+    for plugin in "$qt_plugins"/wayland-decoration-client/*.so; do
+        case $(basename "$plugin") in libadwaita.so) gnome_title=adwaita ;; esac
+    done
+    gnome="wayland $gnome_title"
+    [ "$gnome_title" = adwaita ] || gnome=xcb
+    # Variables to unset come first, as env takes them.
+    session_case "GNOME" "$gnome" XDG_CURRENT_DESKTOP=GNOME
+    session_case "Ubuntu's GNOME" "$gnome" XDG_CURRENT_DESKTOP=ubuntu:GNOME
+    session_case "GNOME without an X server" "wayland $gnome_title" -u DISPLAY \
+        XDG_CURRENT_DESKTOP=GNOME
+    session_case "KDE" "wayland $own" XDG_CURRENT_DESKTOP=KDE
+    session_case "sway" "wayland $own" XDG_CURRENT_DESKTOP=sway
+    session_case "weston" "wayland $own" -u XDG_CURRENT_DESKTOP
+    session_case "GNOME, the player's Wayland" "wayland $gnome_title" XDG_CURRENT_DESKTOP=GNOME \
+        QT_QPA_PLATFORM=wayland
+    session_case "GNOME, the player's title bar" "wayland $own" XDG_CURRENT_DESKTOP=GNOME \
+        QT_WAYLAND_DECORATION=$own
+}
+
 # ---------------------------------------------------------------- the desktops ------------------
 
 panel_command=
@@ -423,6 +500,10 @@ case "$desktop" in
         weston_case 1366 768 1
         weston_case 1024 600 1
         weston_case 1366 768 2 ;;
+    gnome)
+        have weston || exit 77
+        qt_plugins=${4:?the folder of the Qt plugins}
+        gnome_session ;;
     sway)
         have sway && have swaymsg || exit 77
         sway_case 1366 768 1
@@ -433,7 +514,7 @@ case "$desktop" in
         exit 2 ;;
 esac
 case "$desktop" in
-    weston | sway) ;;
+    weston | sway | gnome) ;;
     *)
         export QT_QPA_PLATFORM=xcb
         cases="1 1.5" x11_screen 1366 768 "$@"

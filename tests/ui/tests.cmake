@@ -58,6 +58,7 @@ norvane_ui_test(accessibility_test ${CMAKE_CURRENT_LIST_DIR}/accessibility_test.
 target_link_libraries(accessibility_test PRIVATE Qt6::GuiPrivate)
 
 norvane_ui_test(placement_test ${CMAKE_CURRENT_LIST_DIR}/placement_test.cpp)
+norvane_ui_test(window_system_test ${CMAKE_CURRENT_LIST_DIR}/window_system_test.cpp)
 
 # The window at several display scales. The run registered with the others is the one at ratio 1;
 # the scaled runs replace the pinned scale with their own, on a configured screen (the offscreen
@@ -173,6 +174,13 @@ if(NORVANE_XVFB AND NORVANE_OPENBOX AND NORVANE_XPROP AND NORVANE_XWININFO AND X
         set_tests_properties(ui.desktop.${desktop} PROPERTIES
             LABELS "ui;nosan;desktop" TIMEOUT 240 SKIP_RETURN_CODE 77)
     endforeach()
+    # The platform the game takes under GNOME's session variables and the other desktops', on
+    # weston and Xvfb; where Qt has a GNOME title bar depends on its plugins.
+    add_test(NAME ui.desktop.gnome
+        COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktops.sh $<TARGET_FILE:norvane>
+                $<TARGET_FILE:test_panel> gnome ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS})
+    set_tests_properties(ui.desktop.gnome PROPERTIES
+        LABELS "ui;nosan;desktop" TIMEOUT 240 SKIP_RETURN_CODE 77)
 else()
     message(WARNING "Xvfb, openbox, xprop, xwininfo or xcb missing: the window manager test is left out")
 endif()

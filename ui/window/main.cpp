@@ -7,6 +7,7 @@
 #include "norvane/assets.h"
 #include "qt_translation.h"
 #include "screen_extents.h"
+#include "window_system.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -60,6 +61,9 @@ int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
         qputenv("QT_XCB_NO_MITSHM", "1");
     }
+
+    // On GNOME's Wayland session, X11 where Qt has no title bar made for that desktop.
+    norvane::ui::ChoosePlatformForSession();
 
     QApplication app(argc, argv);
     norvane::ui::UseLightStyle();
