@@ -5,10 +5,12 @@
 
 #include "beeper.h"
 #include "binding.h"
+#include "fonts.h"
 #include "main_window.h"
 #include "picture_box.h"
 #include "solutions.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,13 +82,30 @@ inline QString ControlName(const ControlDesign& c) {
                               : QStringLiteral("%1(%2)").arg(Utf8(c.name)).arg(c.index);
 }
 
+// The program's fonts as its main sets them up before its window (see fonts.h), once for the test
+// process: the desktop's face, the stand-in registered, the design face behind the desktop's font.
+struct StartedFonts {
+    QString desktopFace;
+    QString designFace;
+};
+inline const StartedFonts& Fonts() {
+    static const StartedFonts fonts = [] {
+        StartedFonts started;
+        started.desktopFace = DesktopFace(QApplication::font());
+        started.designFace = RegisterDesignFace();
+        AddDesignFaceAsFallback(started.desktopFace, started.designFace);
+        return started;
+    }();
+    return fonts;
+}
+
 // The window, shown, with its beeps going to a `SomeBeeper` made from the arguments given.
 template <class SomeBeeper> class WindowWith {
 public:
     template <class... BeeperArguments>
     explicit WindowWith(BeeperArguments&&... arguments)
         : beeper(std::forward<BeeperArguments>(arguments)...),
-          window(std::make_unique<MainWindow>(beeper)) {
+          window(std::make_unique<MainWindow>(beeper, Fonts().designFace)) {
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get())) {
             qFatal("the window was never exposed");

@@ -4,11 +4,12 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QStringList>
 #include <QTextLayout>
 #include <algorithm>
 #include <array>
+#include <fontconfig/fontconfig.h>
+#include <memory>
 #include <optional>
 
 namespace norvane::ui {
@@ -22,16 +23,57 @@ bool HasBoldStyle(const QString& family) {
     });
 }
 
-// Registers the stand-in face compiled into the program; its family name, or empty if the toolkit
-// refused it. Registered before the font list is first read, so the list is built once, with it.
-QString RegisterStandIn() {
-    const int id = QFontDatabase::addApplicationFontFromData(assets::StandInFontData());
-    return id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0);
+struct FcPatternFree {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using FcPatternPtr = std::unique_ptr<FcPattern, FcPatternFree>;
+
+// Fontconfig's slant for a font's style.
+int FcSlant(QFont::Style style) {
+    switch (style) {
+    case QFont::StyleItalic:
+        return FC_SLANT_ITALIC;
+    case QFont::StyleOblique:
+        return FC_SLANT_OBLIQUE;
+    case QFont::StyleNormal:
+        break;
+    }
+    return FC_SLANT_ROMAN;
 }
 
-QString FindDesignFace() {
+} // namespace
+
+QString DesktopFace(const QFont& font) {
+    // What the toolkit asks fontconfig for a family it has no face of its own for: the family, the
+    // slant, and the session's language before the configuration's rules apply, since some of
+    // them choose by language.
+    const FcPatternPtr pattern(FcPatternCreate());
+    const QByteArray family = font.family().toUtf8();
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.data()));
+    FcPatternAddInteger(pattern.get(), FC_SLANT, FcSlant(font.style()));
+    const FcPatternPtr session(FcPatternCreate());
+    FcDefaultSubstitute(session.get());
+    FcChar8* language = nullptr;
+    if (FcPatternGetString(session.get(), FC_LANG, 0, &language) == FcResultMatch) {
+        FcPatternAddString(pattern.get(), FC_LANG, language);
+    }
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    const FcPatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
+    FcChar8* face = nullptr;
+    if (match == nullptr || FcPatternGetString(match.get(), FC_FAMILY, 0, &face) != FcResultMatch) {
+        return font.family();
+    }
+    return QString::fromUtf8(reinterpret_cast<const char*>(face));
+}
+
+QString RegisterDesignFace() {
     const QString design = QString::fromUtf8(DesignFamily);
-    const QString standIn = RegisterStandIn();
+    // Registered before the font list is first read, so the list is built once, with it.
+    const int id = QFontDatabase::addApplicationFontFromData(assets::StandInFontData());
+    const QString standIn =
+        id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0);
     const QStringList installed = QFontDatabase::families();
     if (installed.contains(design)) {
         return design;
@@ -57,25 +99,12 @@ QString FindDesignFace() {
     return japanese.isEmpty() ? design : japanese.first();
 }
 
-} // namespace
-
-const QString& DesignFace() {
-    static const QString face = FindDesignFace();
-    return face;
-}
-
-void AddDesignFaceAsFallback() {
-    QFont font = QApplication::font();
-    // The desktop's font by the face it stands for, found before the compiled-in face is
-    // registered. Without a theme of the toolkit's the desktop's font is a generic name ("Sans
-    // Serif") that only fontconfig resolves; the toolkit looks a list's families up in its own font
-    // list first, and behind such a name the game's face would draw every character, the desktop's
-    // letters too.
-    const QString desktopFace = QFontInfo(font).family();
-    if (desktopFace == DesignFace()) {
+void AddDesignFaceAsFallback(const QString& desktopFace, const QString& designFace) {
+    if (desktopFace == designFace) {
         return;
     }
-    font.setFamilies({desktopFace, DesignFace()});
+    QFont font = QApplication::font();
+    font.setFamilies({desktopFace, designFace});
     QApplication::setFont(font);
 }
 
@@ -194,8 +223,7 @@ QFont FontCache::Get(const FontDesign& design) {
     }
     QFont font;
     if (!design.IsDefault()) {
-        const QString& face = DesignFace();
-        font = QFont(face);
+        font = QFont(m_face);
         if (m_zoom == 1) {
             font.setPixelSize(design.PixelSize());
         } else {
@@ -203,7 +231,7 @@ QFont FontCache::Get(const FontDesign& design) {
         }
         font.setBold(design.bold);
         font.setItalic(design.italic);
-        if (design.bold && !HasBoldStyle(face)) {
+        if (design.bold && !HasBoldStyle(m_face)) {
             // The face is emboldened by the toolkit. The layout was drawn where an emboldened face
             // also gets one more pixel of advance per character; without it the spaces of the
             // rules label no longer push the rules onto the next line.

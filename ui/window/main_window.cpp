@@ -45,8 +45,8 @@ QRect InWindow(const FormDesign& design, const ControlDesign& c) {
 
 } // namespace
 
-MainWindow::MainWindow(Beeper& beeper, QWidget* parent)
-    : QWidget(parent), m_beeper(beeper),
+MainWindow::MainWindow(Beeper& beeper, QString designFace, QWidget* parent)
+    : QWidget(parent), m_beeper(beeper), m_designFace(std::move(designFace)),
       m_announcer(this, [this](const QObject* control) { return RowOf(control); }) {
     InstallBoxAccessibility();
     // One light palette whatever the desktop's colour scheme: the design's "default" colours then
@@ -123,8 +123,8 @@ void MainWindow::LayOut(qreal zoom) {
     m_zoom = zoom;
     setFixedSize(
         Zoomed(QRect(QPoint(0, 0), ToQRect(Form1Design.rect.Pixels()).size()), zoom).size());
-    FontCache fonts(zoom, logicalDpiY());
-    FontCache designFonts;
+    FontCache fonts(m_designFace, zoom, logicalDpiY());
+    FontCache designFonts(m_designFace);
     for (std::size_t row = 0; row < m_controls.size(); ++row) {
         auto* widget = qobject_cast<QWidget*>(m_controls[row]);
         if (widget == nullptr) {
