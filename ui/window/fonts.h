@@ -57,8 +57,10 @@ QList<int> LineStarts(const QString& text, const QFont& font, int width);
 // most 8 %, the least change first, such that a label `width` pixels wide breaks `text` into lines
 // at `lineStarts`: in a form laid out at a zoom the glyphs' advances and the label's width are
 // each rounded their own way, and a long line that just fits as designed may no longer fit, or a
-// short one take a word from the next. `font` itself where no such change is found. The sizes are
-// tried in turn, and at each the spacings by halves: at most four layouts a size.
+// short one take a word from the next. `font` itself where no such change is found. A larger size
+// or a wider spacing never breaks a line later: the sizes too wide, or too narrow, at every
+// spacing are skipped by halves, and at each size tried the spacings are searched by halves, in
+// at most five layouts.
 QFont FontBreakingAt(const QString& text, const QFont& font, int width,
                      const QList<int>& lineStarts);
 
