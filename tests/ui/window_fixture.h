@@ -9,6 +9,7 @@
 #include "main_window.h"
 #include "picture_box.h"
 #include "solutions.h"
+#include "to_qt.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -69,17 +70,13 @@ protected:
     }
 };
 
-inline QString Utf8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 inline QString ControlName(const char* name, int index = NoIndex) {
     return index == NoIndex ? QString::fromLatin1(name)
                             : QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 inline QString ControlName(const ControlDesign& c) {
-    return c.index == NoIndex ? Utf8(c.name)
-                              : QStringLiteral("%1(%2)").arg(Utf8(c.name)).arg(c.index);
+    return c.index == NoIndex ? FromUtf8(c.name)
+                              : QStringLiteral("%1(%2)").arg(FromUtf8(c.name)).arg(c.index);
 }
 
 // The program's fonts as its main sets them up before its window (see fonts.h), once for the test
@@ -187,9 +184,7 @@ public:
                 const Colour colour = expected.box.colour;
                 const QColor colourShown = colour == DefaultBackground
                                                ? window->palette().color(QPalette::Window)
-                                               : QColor(static_cast<int>(colour & 0xFF),
-                                                        static_cast<int>((colour >> 8) & 0xFF),
-                                                        static_cast<int>((colour >> 16) & 0xFF));
+                                               : ToQColor(colour);
                 agrees = box->Background() == colourShown &&
                          box->PictureName() == expected.box.picture &&
                          box->isVisibleTo(window.get()) == expected.box.visible;
@@ -201,11 +196,11 @@ public:
             }
             case ControlKind::TextBox:
                 shown = static_cast<const QLineEdit*>(control)->text();
-                agrees = shown == Utf8(expected.text);
+                agrees = shown == FromUtf8(expected.text);
                 break;
             case ControlKind::Label:
                 shown = static_cast<const QLabel*>(control)->text();
-                agrees = shown == Utf8(expected.text);
+                agrees = shown == FromUtf8(expected.text);
                 break;
             case ControlKind::Timer: {
                 const auto* timer = static_cast<const QTimer*>(control);

@@ -241,7 +241,7 @@ private slots:
                 continue;
             }
             auto* label = w->Find<QLabel>(std::string(c.name).c_str());
-            QCOMPARE(label->text(), Utf8(c.caption));
+            QCOMPARE(label->text(), FromUtf8(c.caption));
             QVERIFY(label->autoFillBackground());
             QVERIFY(label->wordWrap());
             QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask,

@@ -7,6 +7,7 @@
 #include "picture_box.h"
 #include "placement.h"
 #include "reader_names.h"
+#include "to_qt.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -22,10 +23,6 @@
 
 namespace norvane::ui {
 namespace {
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QRect ToQRect(const PixelRect& r) {
     return {r.left, r.top, r.width, r.height};
@@ -408,14 +405,6 @@ const ControlDesign* MainWindow::RowOf(const QObject* control) const {
     return found == m_controls.end()
                ? nullptr
                : &Form1Design.controls[static_cast<std::size_t>(found - m_controls.begin())];
-}
-
-QColor MainWindow::ToQColor(Colour colour) const {
-    if (colour == DefaultBackground) {
-        return {}; // the palette's standard background
-    }
-    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                  static_cast<int>((colour >> 16) & 0xFF));
 }
 
 } // namespace norvane::ui

@@ -71,8 +71,6 @@ private:
     // The design row of one of the window's controls, or null.
     const ControlDesign* RowOf(const QObject* control) const;
 
-    QColor ToQColor(Colour colour) const;
-
     Beeper& m_beeper;
     QString m_designFace;
     FormState m_state;
