@@ -70,13 +70,11 @@ protected:
     }
 };
 
-inline QString ControlName(const char* name, int index = NoIndex) {
-    return index == NoIndex ? QString::fromLatin1(name)
-                            : QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+inline QString ControlName(std::string_view name, int index = NoIndex) {
+    return FromUtf8(ObjectName(name, index));
 }
 inline QString ControlName(const ControlDesign& c) {
-    return c.index == NoIndex ? FromUtf8(c.name)
-                              : QStringLiteral("%1(%2)").arg(FromUtf8(c.name)).arg(c.index);
+    return FromUtf8(ObjectName(c));
 }
 
 // The program's fonts as its main sets them up before its window (see fonts.h), once for the test

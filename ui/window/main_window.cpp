@@ -157,9 +157,7 @@ void MainWindow::LayOut(qreal zoom) {
 }
 
 QObject* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent) {
-    const QString name = c.index == NoIndex
-                             ? FromUtf8(c.name)
-                             : QStringLiteral("%1(%2)").arg(FromUtf8(c.name)).arg(c.index);
+    const QString name = FromUtf8(ObjectName(c));
     QWidget* widget = nullptr;
     switch (c.Kind()) {
     case ControlKind::PictureBox:
