@@ -248,9 +248,11 @@ QTimer* MainWindow::CreateTimer(const ControlDesign&) {
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
-    // The QWindow exists from the first show on; installed again, a filter still sees each event
-    // once.
-    windowHandle()->installEventFilter(this);
+    // A window of its own has its QWindow from the first show on; installed again, a filter still
+    // sees each event once. Shown inside another widget it has none.
+    if (QWindow* handle = windowHandle()) {
+        handle->installEventFilter(this);
+    }
     QWidget::showEvent(event);
 }
 
