@@ -34,8 +34,7 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         // What decoding the PNG at run time gives, so that the baked picture is the same image.
-        const bool alpha = image.format() == QImage::Format_ARGB32;
-        if (image.format() != QImage::Format_RGB32 && !alpha) {
+        if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32) {
             std::fprintf(stderr, "%s: expected a 24-bit RGB or 32-bit RGBA picture\n",
                          qPrintable(path));
             return 1;
@@ -50,7 +49,7 @@ int main(int argc, char* argv[]) {
         }
         out += "\n};\nconst Picture " + name.toLatin1() + "{" + name.toLatin1() + "Pixels, " +
                QByteArray::number(image.width()) + ", " + QByteArray::number(image.height()) +
-               (alpha ? ", true" : ", false") + "};\n";
+               "};\n";
     }
     out += "\n} // namespace norvane::assets::baked\n";
 

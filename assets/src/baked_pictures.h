@@ -1,6 +1,7 @@
 // The pictures' pixels, baked into the program at build time by norvane-bake-pictures from the
 // committed PNG files: 32-bit RGB (0xffRRGGBB), or for a picture with transparent parts 32-bit ARGB
-// (0xAARRGGBB, not premultiplied), rows top to bottom, no padding.
+// (0xAARRGGBB, not premultiplied), rows top to bottom, no padding. Which of the two, the reader
+// knows: the design's drawings are RGB, the icons ARGB.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,6 @@ struct Picture {
     const std::uint32_t* pixels;
     int width;
     int height;
-    bool alpha; // ARGB rather than RGB
 };
 
 // The design's drawings.
