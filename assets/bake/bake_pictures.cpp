@@ -54,7 +54,7 @@ int main(int argc, char* argv[]) {
         }
         out += "\n};\nconst Picture " + name.toLatin1() + "{" + name.toLatin1() + "Pixels, " +
                QByteArray::number(image.width()) + ", " + QByteArray::number(image.height()) +
-               (alpha ? ", true" : ", false") + "};\n";
+               "};\n";
     }
     out += "\n} // namespace norvane::assets::baked\n";
 

@@ -11,7 +11,6 @@ struct Picture {
     const std::uint32_t* pixels;
     int width;
     int height;
-    bool alpha; // premultiplied ARGB rather than RGB
 };
 
 // The design's drawings.

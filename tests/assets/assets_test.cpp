@@ -61,6 +61,14 @@ QImage Kanji(int bank, int index, qreal ratio = 1) {
     return assets::Drawing(bank == 1 ? Bank1Picture(index) : Bank2Picture(index), ratio);
 }
 
+// A row for each scale every picture is drawn at, in a column "scale".
+void AddScaleRows() {
+    QTest::addColumn<int>("scale");
+    for (const int scale : check::Scales) {
+        QTest::addRow("%dx", scale) << scale;
+    }
+}
+
 // A kanji tile made worse in one way, and the words its fault report must contain.
 using TileDamage = std::function<QImage(QImage)>;
 
@@ -147,12 +155,7 @@ private slots:
         }
     }
 
-    void kanjiTilesAreAllVisiblyDifferent_data() {
-        QTest::addColumn<int>("scale");
-        for (const int scale : check::Scales) {
-            QTest::addRow("%dx", scale) << scale;
-        }
-    }
+    void kanjiTilesAreAllVisiblyDifferent_data() { AddScaleRows(); }
 
     void kanjiTilesAreAllVisiblyDifferent() {
         QFETCH(int, scale);
@@ -169,12 +172,7 @@ private slots:
                 check::VisibleDifferencePixels * scale * scale);
     }
 
-    void cover_data() {
-        QTest::addColumn<int>("scale");
-        for (const int scale : check::Scales) {
-            QTest::addRow("%dx", scale) << scale;
-        }
-    }
+    void cover_data() { AddScaleRows(); }
 
     void cover() {
         QFETCH(int, scale);

@@ -72,7 +72,6 @@ void CollectTexts(QAccessibleInterface* iface, QStringList& texts) {
     }
 }
 
-// One timer event as the event loop delivers it, without waiting a second.
 } // namespace
 
 class AccessibilityTest : public QObject {

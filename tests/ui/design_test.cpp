@@ -13,11 +13,6 @@
 namespace norvane::ui {
 namespace {
 
-std::string Named(const ControlDesign& c) {
-    std::string s(c.name);
-    return c.index == NoIndex ? s : s + "(" + std::to_string(c.index) + ")";
-}
-
 const ControlDesign& Row(const char* name, int index = NoIndex) {
     const int row = FindRow(Form1Design, name, index);
     if (row < 0) {
@@ -36,7 +31,7 @@ private slots:
         std::map<std::string, int> perName;
         std::set<std::string> seen;
         for (const ControlDesign& c : Form1Design.controls) {
-            QVERIFY2(seen.insert(Named(c)).second, Named(c).c_str());
+            QVERIFY2(seen.insert(ObjectName(c)).second, ObjectName(c).c_str());
             ++perName[std::string(c.name)];
         }
         const std::map<std::string, int> expected = {
@@ -82,7 +77,7 @@ private slots:
         std::vector<std::string> actual;
         for (auto c = Form1Design.controls.rbegin(); c != Form1Design.controls.rend(); ++c) {
             if (c->Kind() != ControlKind::Timer && c->parent == WindowParent) {
-                actual.push_back(Named(*c));
+                actual.push_back(ObjectName(*c));
             }
         }
         QCOMPARE(actual, expected);
@@ -101,8 +96,7 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QRect>("twips");
         const auto row = [](const char* n, int i, QRect r) {
-            QTest::newRow(qPrintable(QStringLiteral("%1(%2)").arg(QLatin1String(n)).arg(i)))
-                << QString::fromLatin1(n) << i << r;
+            QTest::newRow(ObjectName(n, i).c_str()) << QString::fromLatin1(n) << i << r;
         };
         row("Picture1", 0, {360, 360, 615, 615});
         row("Picture1", 1, {960, 360, 615, 615});
@@ -137,8 +131,7 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("tab");
         const auto row = [](const char* n, int i, int tab) {
-            QTest::newRow(qPrintable(QStringLiteral("%1(%2)").arg(QLatin1String(n)).arg(i)))
-                << QString::fromLatin1(n) << i << tab;
+            QTest::newRow(ObjectName(n, i).c_str()) << QString::fromLatin1(n) << i << tab;
         };
         row("Picture1", 0, 0);
         row("Command1", NoIndex, 1);
@@ -172,7 +165,7 @@ private slots:
     void designShowsTheInitialState() {
         const FormState s = MakeFormState(DefaultBackground);
         for (const ControlDesign& c : Form1Design.controls) {
-            QVERIFY2(ShownOf(c, s) == DesignedOf(c), Named(c).c_str());
+            QVERIFY2(ShownOf(c, s) == DesignedOf(c), ObjectName(c).c_str());
         }
     }
 

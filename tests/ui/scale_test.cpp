@@ -241,7 +241,7 @@ private slots:
     // captions still push their words onto the lines they were written for. And its font is the
     // design's, at the zoom, within a few percent.
     void labelsBreakAsDesigned() {
-        FontCache designFonts;
+        FontCache designFonts(Fonts().designFace);
         for (const ControlDesign& c : Form1Design.controls) {
             if (c.Kind() != ControlKind::Label || c.role == Role::Status) {
                 continue;

@@ -4,6 +4,7 @@
 #include "form_design.h"
 #include "norvane/assets.h"
 #include "session.h"
+#include "to_qt.h"
 
 #include <QFontDatabase>
 #include <QRawFont>
@@ -14,10 +15,6 @@
 
 namespace norvane::ui::test {
 namespace {
-
-QString Utf8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // Every text the rules put on screen in a design font over a failed game and a completed one:
 // the status messages, the clock, the mistake count and the problem number.
@@ -67,11 +64,11 @@ private slots:
         std::vector<QString> texts;
         for (const ControlDesign& c : Form1Design.controls) {
             if (!c.font.IsDefault()) {
-                texts.push_back(Utf8(c.caption));
+                texts.push_back(FromUtf8(c.caption));
             }
         }
         for (const std::string& t : TextsOfPlay()) {
-            texts.push_back(Utf8(t));
+            texts.push_back(FromUtf8(t));
         }
         QVERIFY(texts.back().contains(QString::fromUtf8("正解です"))); // the game was completed
 

@@ -36,13 +36,15 @@ private slots:
     void initTestCase() {
         m_desktopFace = QFontInfo(QApplication::font()).family();
         QVERIFY(LoadQtTranslation());
-        AddDesignFaceAsFallback();
+        // The fonts set up as the program sets them up: the desktop's face, as fontconfig gives
+        // it, is the face the toolkit draws the desktop's font in.
+        QCOMPARE(Fonts().desktopFace, m_desktopFace);
         if (qEnvironmentVariableIsSet("NORVANE_TEST_NO_JAPANESE_FONT")) {
             // The run is what it claims to be: no installed face but the game's own has Japanese.
             QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
-            japanese.removeAll(DesignFace());
+            japanese.removeAll(Fonts().designFace);
             QVERIFY2(japanese.isEmpty(), qPrintable(japanese.join(QStringLiteral(", "))));
-            QCOMPARE(DesignFace(), QString::fromLatin1(StandInFamily));
+            QCOMPARE(Fonts().designFace, QString::fromLatin1(StandInFamily));
         }
     }
 
@@ -76,7 +78,7 @@ private slots:
     // keep is still the desktop's.
     void theGamesFaceStandsBehindTheDesktopsFont() {
         QCOMPARE(QFontInfo(QApplication::font()).family(), m_desktopFace);
-        QCOMPARE(QApplication::font().families().last(), DesignFace());
+        QCOMPARE(QApplication::font().families().last(), Fonts().designFace);
     }
 
     // Every character of the menu, laid out in the menu's own font as the menu draws it, comes
@@ -97,7 +99,7 @@ private slots:
                 layout.endLayout();
                 const QList<QGlyphRun> runs = layout.glyphRuns();
                 const QString face =
-                    desktop.supportsCharacter(c) ? desktop.familyName() : DesignFace();
+                    desktop.supportsCharacter(c) ? desktop.familyName() : Fonts().designFace;
                 const bool drawn = !runs.isEmpty() &&
                                    std::all_of(runs.begin(), runs.end(), [&](const QGlyphRun& r) {
                                        const QList<quint32> glyphs = r.glyphIndexes();

@@ -5,10 +5,13 @@
 
 #include "beeper.h"
 #include "binding.h"
+#include "fonts.h"
 #include "main_window.h"
 #include "picture_box.h"
 #include "solutions.h"
+#include "to_qt.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,17 +70,28 @@ protected:
     }
 };
 
-inline QString Utf8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-inline QString ControlName(const char* name, int index = NoIndex) {
-    return index == NoIndex ? QString::fromLatin1(name)
-                            : QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+inline QString ControlName(std::string_view name, int index = NoIndex) {
+    return FromUtf8(ObjectName(name, index));
 }
 inline QString ControlName(const ControlDesign& c) {
-    return c.index == NoIndex ? Utf8(c.name)
-                              : QStringLiteral("%1(%2)").arg(Utf8(c.name)).arg(c.index);
+    return FromUtf8(ObjectName(c));
+}
+
+// The program's fonts as its main sets them up before its window (see fonts.h), once for the test
+// process: the desktop's face, the stand-in registered, the design face behind the desktop's font.
+struct StartedFonts {
+    QString desktopFace;
+    QString designFace;
+};
+inline const StartedFonts& Fonts() {
+    static const StartedFonts fonts = [] {
+        StartedFonts started;
+        started.desktopFace = DesktopFace(QApplication::font());
+        started.designFace = RegisterDesignFace();
+        AddDesignFaceAsFallback(started.desktopFace, started.designFace);
+        return started;
+    }();
+    return fonts;
 }
 
 // The window, shown, with its beeps going to a `SomeBeeper` made from the arguments given.
@@ -86,7 +100,7 @@ public:
     template <class... BeeperArguments>
     explicit WindowWith(BeeperArguments&&... arguments)
         : beeper(std::forward<BeeperArguments>(arguments)...),
-          window(std::make_unique<MainWindow>(beeper)) {
+          window(std::make_unique<MainWindow>(beeper, Fonts().designFace)) {
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get())) {
             qFatal("the window was never exposed");
@@ -168,9 +182,7 @@ public:
                 const Colour colour = expected.box.colour;
                 const QColor colourShown = colour == DefaultBackground
                                                ? window->palette().color(QPalette::Window)
-                                               : QColor(static_cast<int>(colour & 0xFF),
-                                                        static_cast<int>((colour >> 8) & 0xFF),
-                                                        static_cast<int>((colour >> 16) & 0xFF));
+                                               : ToQColor(colour);
                 agrees = box->Background() == colourShown &&
                          box->PictureName() == expected.box.picture &&
                          box->isVisibleTo(window.get()) == expected.box.visible;
@@ -182,11 +194,11 @@ public:
             }
             case ControlKind::TextBox:
                 shown = static_cast<const QLineEdit*>(control)->text();
-                agrees = shown == Utf8(expected.text);
+                agrees = shown == FromUtf8(expected.text);
                 break;
             case ControlKind::Label:
                 shown = static_cast<const QLabel*>(control)->text();
-                agrees = shown == Utf8(expected.text);
+                agrees = shown == FromUtf8(expected.text);
                 break;
             case ControlKind::Timer: {
                 const auto* timer = static_cast<const QTimer*>(control);

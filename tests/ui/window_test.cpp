@@ -70,6 +70,17 @@ private slots:
     void init() { w = std::make_unique<ShownWindow>(); }
     void cleanup() { w.reset(); }
 
+    // Inside another widget the window has no window of the window system to take its keys
+    // from, and is shown all the same.
+    void showsInsideAnotherWidget() {
+        CountingBeeper beeper;
+        QWidget outer;
+        const auto* window = new MainWindow(beeper, Fonts().designFace, &outer);
+        outer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&outer));
+        QVERIFY(window->isVisible());
+    }
+
     void windowFrame() {
         QCOMPARE(w->window->objectName(), QStringLiteral("Form1"));
         QCOMPARE(w->window->windowTitle(), QStringLiteral("Tovelinギャラリー　Norvane"));
@@ -241,7 +252,7 @@ private slots:
                 continue;
             }
             auto* label = w->Find<QLabel>(std::string(c.name).c_str());
-            QCOMPARE(label->text(), Utf8(c.caption));
+            QCOMPARE(label->text(), FromUtf8(c.caption));
             QVERIFY(label->autoFillBackground());
             QVERIFY(label->wordWrap());
             QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask,

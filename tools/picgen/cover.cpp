@@ -3,6 +3,7 @@
 #include "norvane/form_state.h"
 #include "norvane/problems.h"
 #include "picture_check.h"
+#include "to_qt.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -33,10 +34,6 @@ const QColor Thread(0xEC, 0xE2, 0xC8);
 constexpr char32_t SlipText[] = U"學而時習之";
 constexpr char32_t MottoText[] = U"温故知新";
 constexpr char32_t SealKanji = U'習';
-
-QColor FromColour(Colour c) {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
 
 // A fixed pseudo-random sequence (xorshift32): the cloth grain is the same on every run and
 // every machine, unlike the standard library's distributions.
@@ -119,7 +116,7 @@ void DrawBoard(QPainter& p) {
     for (int r = 0; r < 9; ++r) {
         for (int c = 0; c < 9; ++c) {
             const int given = problem.givens[r * 9 + c];
-            const QColor fill = given == 0 ? Paper : FromColour(PaletteColors[given - 1]);
+            const QColor fill = given == 0 ? Paper : ToQColor(PaletteColors[given - 1]);
             p.setBrush(fill);
             p.drawRect(QRectF(origin.x() + at(c) + 0.35, origin.y() + at(r) + 0.35, cell - 0.7,
                               cell - 0.7));

@@ -14,6 +14,7 @@
 #include "norvane/form_state.h"
 #include "norvane/picture_files.h"
 #include "picture_check.h"
+#include "to_qt.h"
 
 #include <QBuffer>
 #include <QCommandLineParser>
@@ -50,10 +51,6 @@ const QString DefaultTitleFace =
 // window manager itself (as X11's _NET_WM_ICON) rather than scale a larger drawing down.
 constexpr int IconTile = 0;
 constexpr int IconSizes[] = {16, 24, 32, 48, 64, 96, 128, 256, 512};
-
-QRgb FromColour(Colour c) {
-    return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
 
 QByteArray EncodePng(QImage image) {
     // A fixed resolution: otherwise Qt stamps the screen's DPI into the file.
@@ -162,9 +159,8 @@ int Run(const QCommandLineParser& args) {
         }
     }
 
-    const picgen::IconScene icon =
-        picgen::MakeIconScene(bank1Face.Outline(files::BankKanji[0][IconTile]),
-                              QColor(FromColour(PaletteColors[IconTile])));
+    const picgen::IconScene icon = picgen::MakeIconScene(
+        bank1Face.Outline(files::BankKanji[0][IconTile]), ToQColor(PaletteColors[IconTile]));
     QList<QImage> icons;
     for (const int size : IconSizes) {
         icons.append(picgen::RenderIcon(icon, size));
@@ -182,7 +178,7 @@ int Run(const QCommandLineParser& args) {
     if (!sheetPath.isEmpty()) {
         QList<QRgb> colours;
         for (const Colour c : PaletteColors) {
-            colours.append(FromColour(c));
+            colours.append(ToQColor(c).rgb());
         }
         WriteAll({{sheetPath, EncodePng(picgen::MakeContactSheet(bank1, bank2, colours, cover,
                                                                  icons, larger))}});

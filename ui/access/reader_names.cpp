@@ -1,16 +1,13 @@
 #include "reader_names.h"
 
 #include "norvane/picture_files.h"
+#include "to_qt.h"
 
 namespace norvane::ui {
 namespace {
 
 QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
-}
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // "3行目 5列目" for cell 22.

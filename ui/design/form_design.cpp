@@ -299,4 +299,12 @@ int FindRow(const FormDesign& design, std::string_view name, int index) {
     return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
 }
 
+std::string ObjectName(std::string_view name, int index) {
+    std::string object(name);
+    if (index != NoIndex) {
+        object += '(' + std::to_string(index) + ')';
+    }
+    return object;
+}
+
 } // namespace norvane::ui

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace norvane::ui {
@@ -142,5 +143,12 @@ extern const FormDesign Form1Design;
 
 // Row of a control in the table, or -1 when there is none of that name and index.
 int FindRow(const FormDesign& design, std::string_view name, int index = NoIndex);
+
+// The name the window gives the object of a control: its name, and for an element of a control
+// array its index in parentheses ("Picture1(0)").
+std::string ObjectName(std::string_view name, int index = NoIndex);
+inline std::string ObjectName(const ControlDesign& c) {
+    return ObjectName(c.name, c.index);
+}
 
 } // namespace norvane::ui

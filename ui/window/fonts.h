@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QList>
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace norvane::ui {
@@ -14,23 +15,39 @@ namespace norvane::ui {
 // The face every design font asks for.
 inline constexpr char DesignFamily[] = "ＭＳ Ｐゴシック";
 
-// The face the design fonts are set in: the design face where it is installed, otherwise the
-// stand-in compiled into the program ("Norvane P Gothic", cut from IPAPGothic, whose widths match
-// the design face's). Should the toolkit refuse that, the first installed stand-in: IPAPGothic,
-// Noto Sans CJK JP, then any face with Japanese glyphs (a gothic one if there is one), so that no
-// text falls back to a Latin-only face. A face asked for by its own name spares the toolkit a
-// fontconfig fallback search for the missing design face, once for every style and script it
-// shows, before the first frame. Looked up once per process.
-const QString& DesignFace();
+// The fonts are set up at start-up, in main, once the application exists and before any widget,
+// in this order: the desktop's face (DesktopFace), the stand-in registered and the design face
+// chosen (RegisterDesignFace), the design face put behind the desktop's font
+// (AddDesignFaceAsFallback). The design face then goes to the window.
+
+// The face the desktop's font `font` is drawn in, as fontconfig matches it, the way the toolkit
+// resolves a family it has no face of its own for. Without a theme of the toolkit's the desktop's
+// font is a generic name ("Sans Serif") that only fontconfig resolves. Asked of fontconfig, the
+// toolkit builds no font engine for it, which registering the stand-in would throw away again; and
+// asked before the stand-in is registered, since Qt 6.8 matches the generic name against a
+// registered face too.
+QString DesktopFace(const QFont& font);
 
 // The family name of the stand-in compiled into the program.
 inline constexpr char StandInFamily[] = "Norvane P Gothic";
 
-// Adds the face of DesignFace() behind the application's default font, for every character that
-// font has no glyph for. The default font stays the desktop's, but the controls that keep it (the
-// text boxes' context menu, with Qt's Japanese catalogue loaded) then draw their Japanese from the
-// face that has it, on a desktop without any Japanese font too. Call once the application exists.
-void AddDesignFaceAsFallback();
+// Registers the stand-in compiled into the program ("Norvane P Gothic", cut from IPAPGothic, whose
+// widths match the design face's) and returns the face the design fonts are set in: the design
+// face where it is installed, otherwise the stand-in. Should the toolkit refuse that, the first
+// installed stand-in: IPAPGothic, Noto Sans CJK JP, then any face with Japanese glyphs (a gothic
+// one if there is one), so that no text falls back to a Latin-only face. A face asked for by its
+// own name spares the toolkit a fontconfig fallback search for the missing design face, once for
+// every style and script it shows, before the first frame. Call once.
+QString RegisterDesignFace();
+
+// Puts `designFace` behind the application's default font, drawn from `desktopFace`, for every
+// character that face has no glyph for. The default font stays the desktop's, but the controls
+// that keep it (the text boxes' context menu, with Qt's Japanese catalogue loaded) then draw their
+// Japanese from the face that has it, on a desktop without any Japanese font too. The desktop's
+// font goes in by its face, not by its generic name: the toolkit looks a list's families up in its
+// own font list first, and behind a name only fontconfig resolves the design face would draw every
+// character, the desktop's letters too.
+void AddDesignFaceAsFallback(const QString& desktopFace, const QString& designFace);
 
 // Where the lines of `text` start when a label `width` pixels wide breaks it into lines in `font`,
 // as a word-wrapping label does.
@@ -40,8 +57,10 @@ QList<int> LineStarts(const QString& text, const QFont& font, int width);
 // most 8 %, the least change first, such that a label `width` pixels wide breaks `text` into lines
 // at `lineStarts`: in a form laid out at a zoom the glyphs' advances and the label's width are
 // each rounded their own way, and a long line that just fits as designed may no longer fit, or a
-// short one take a word from the next. `font` itself where no such change is found. The sizes are
-// tried in turn, and at each the spacings by halves: at most four layouts a size.
+// short one take a word from the next. `font` itself where no such change is found. A larger size
+// or a wider spacing never breaks a line later: the sizes too wide, or too narrow, at every
+// spacing are skipped by halves, and at each size tried the spacings are searched by halves, in
+// at most five layouts.
 QFont FontBreakingAt(const QString& text, const QFont& font, int width,
                      const QList<int>& lineStarts);
 
@@ -52,7 +71,9 @@ QFont FontBreakingAt(const QString& text, const QFont& font, int width,
 // designs get copies of one QFont, so each distinct font is set up and resolved only once.
 class FontCache {
 public:
-    explicit FontCache(qreal zoom = 1, qreal logicalDpi = 96) : m_zoom(zoom), m_dpi(logicalDpi) {}
+    // The fonts set in the face `face` (RegisterDesignFace's).
+    explicit FontCache(QString face, qreal zoom = 1, qreal logicalDpi = 96)
+        : m_face(std::move(face)), m_zoom(zoom), m_dpi(logicalDpi) {}
 
     QFont Get(const FontDesign& design);
 
@@ -61,6 +82,7 @@ private:
         FontDesign design;
         QFont font;
     };
+    QString m_face;
     qreal m_zoom;
     qreal m_dpi;
     std::vector<Entry> m_entries; // a handful: one per distinct design font

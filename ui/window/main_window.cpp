@@ -6,6 +6,7 @@
 #include "picture_box.h"
 #include "placement.h"
 #include "reader_names.h"
+#include "to_qt.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -21,10 +22,6 @@
 
 namespace norvane::ui {
 namespace {
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QRect ToQRect(const PixelRect& r) {
     return {r.left, r.top, r.width, r.height};
@@ -44,8 +41,8 @@ QRect InWindow(const FormDesign& design, const ControlDesign& c) {
 
 } // namespace
 
-MainWindow::MainWindow(Beeper& beeper, QWidget* parent)
-    : QWidget(parent), m_beeper(beeper),
+MainWindow::MainWindow(Beeper& beeper, QString designFace, QWidget* parent)
+    : QWidget(parent), m_beeper(beeper), m_designFace(std::move(designFace)),
       m_announcer(this, [this](const QObject* control) { return RowOf(control); }) {
     // One light palette whatever the desktop's colour scheme: the design's "default" colours then
     // mean the same everywhere, its fixed text colours keep the contrast they were chosen for, and
@@ -121,8 +118,8 @@ void MainWindow::LayOut(qreal zoom) {
     m_zoom = zoom;
     setFixedSize(
         Zoomed(QRect(QPoint(0, 0), ToQRect(Form1Design.rect.Pixels()).size()), zoom).size());
-    FontCache fonts(zoom, logicalDpiY());
-    FontCache designFonts;
+    FontCache fonts(m_designFace, zoom, logicalDpiY());
+    FontCache designFonts(m_designFace);
     for (std::size_t row = 0; row < m_controls.size(); ++row) {
         auto* widget = qobject_cast<QWidget*>(m_controls[row]);
         if (widget == nullptr) {
@@ -158,9 +155,7 @@ void MainWindow::LayOut(qreal zoom) {
 }
 
 QObject* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent) {
-    const QString name = c.index == NoIndex
-                             ? FromUtf8(c.name)
-                             : QStringLiteral("%1(%2)").arg(FromUtf8(c.name)).arg(c.index);
+    const QString name = FromUtf8(ObjectName(c));
     QWidget* widget = nullptr;
     switch (c.Kind()) {
     case ControlKind::PictureBox:
@@ -251,9 +246,11 @@ QTimer* MainWindow::CreateTimer(const ControlDesign&) {
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
-    // The QWindow exists from the first show on; installed again, a filter still sees each event
-    // once.
-    windowHandle()->installEventFilter(this);
+    // A window of its own has its QWindow from the first show on; installed again, a filter still
+    // sees each event once. Shown inside another widget it has none.
+    if (QWindow* handle = windowHandle()) {
+        handle->installEventFilter(this);
+    }
     QWidget::showEvent(event);
 }
 
@@ -406,14 +403,6 @@ const ControlDesign* MainWindow::RowOf(const QObject* control) const {
     return found == m_controls.end()
                ? nullptr
                : &Form1Design.controls[static_cast<std::size_t>(found - m_controls.begin())];
-}
-
-QColor MainWindow::ToQColor(Colour colour) const {
-    if (colour == DefaultBackground) {
-        return {}; // the palette's standard background
-    }
-    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                  static_cast<int>((colour >> 16) & 0xFF));
 }
 
 } // namespace norvane::ui

@@ -28,8 +28,9 @@ class MainWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    // Builds the window and runs OpenWindow; the caller shows it. `beeper` must outlive it.
-    explicit MainWindow(Beeper& beeper, QWidget* parent = nullptr);
+    // Builds the window and runs OpenWindow; the caller shows it. `beeper` must outlive it. The
+    // design fonts are set in `designFace` (RegisterDesignFace's, see fonts.h).
+    MainWindow(Beeper& beeper, QString designFace, QWidget* parent = nullptr);
 
     const FormState& State() const { return m_state; }
 
@@ -69,9 +70,8 @@ private:
     // The design row of one of the window's controls, or null.
     const ControlDesign* RowOf(const QObject* control) const;
 
-    QColor ToQColor(Colour colour) const;
-
     Beeper& m_beeper;
+    QString m_designFace;
     FormState m_state;
     FormState m_shown; // the state the controls show
     qreal m_zoom = 1;  // the form's size against the design (1: as designed)
