@@ -18,8 +18,8 @@
 
 namespace norvane::ui {
 
-// Call once, after the application object exists. Does nothing but on X11. The bridge is wrapped as
-// soon as it starts serving a screen reader, and again should it start anew.
+// Call once, after the application object exists; on any platform but X11 it does nothing. The
+// bridge is wrapped as soon as it starts serving assistive technology.
 void ReportExtentsInScreenPixels();
 
 } // namespace norvane::ui
