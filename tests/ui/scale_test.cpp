@@ -273,7 +273,7 @@ private slots:
     // no more than it must, within the steps it searches in.
     void fontBreakingAtChangesTheSizeLeast() {
         const QString text = QStringLiteral("漢字で遊ぶパズルを次々に公開しています。");
-        QFont font(DesignFace());
+        QFont font(Fonts().designFace);
         font.setPointSizeF(12);
         const int width = 5 * QFontInfo(font).pixelSize() + 7; // five kanji and some room
         const QList<int> wanted = LineStarts(text, font, width);
