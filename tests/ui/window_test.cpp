@@ -467,13 +467,13 @@ private slots:
             QTest::newRow(tag) << QString::fromLatin1(n) << i << setUp << QString::fromUtf8(a);
         };
         row("empty cell", "Picture1", 2, true, "盤 1行目 3列目：空き");
-        row("given cell", "Picture1", 0, true, "盤 1行目 1列目：之");
+        row("given cell", "Picture1", 0, true, "盤 1行目 1列目：5番の之");
         row("cell before set-up", "Picture1", 80, false, "盤 9行目 9列目：空き");
         row("overlay before set-up", "Picture3", 10, false, "答えの覆い 2行目 2列目");
         row("hidden overlay after set-up", "Picture3", 2, true, "答えの覆い 1行目 3列目");
-        row("palette tile", "Picture2", 0, false, "漢字の札 學");
+        row("palette tile", "Picture2", 0, false, "漢字の札 1番の學");
         row("selection display", "Picture2", 9, false, "選択した漢字：なし");
-        row("bank", "Picture8", 8, false, "問題2の漢字 師");
+        row("bank", "Picture8", 8, false, "問題2の漢字 9番の師");
         row("problem number", "Text1", NoIndex, false, "問題番号");
         row("mistakes", "Text2", NoIndex, false, "お手つき回数");
         row("time", "Text3", NoIndex, false, "経過時間");
@@ -493,8 +493,9 @@ private slots:
         QCOMPARE(AccessibleName(w->Find(qPrintable(name), index)), accessible);
     }
 
-    // A screen reader names each picture by the kanji it shows. The digests stand for the drawings
-    // as committed, each looked at on the contact sheet.
+    // A screen reader names each picture by the kanji it shows, after its place in the bank (the
+    // palette tile, and digit key, that shows it). The digests stand for the drawings as committed,
+    // each looked at on the contact sheet.
     void bankNamesSayTheKanjiTheirPicturesShow_data() {
         QTest::addColumn<int>("problem");
         QTest::addColumn<QString>("kanji");
@@ -527,19 +528,23 @@ private slots:
         QFETCH(QString, kanji);
         QFETCH(QString, drawing);
         QStringList named;
-        for (int k = 0; k < 9; ++k) {
+        QStringList expected;
+        for (int k = 0; k < TileCount; ++k) {
             PictureBox* box = w->Box(problem == 1 ? "Picture7" : "Picture8", k);
             if (Fingerprint(box->PictureName()) == drawing) {
                 named << AccessibleName(box);
+                expected
+                    << QStringLiteral("問題%1の漢字 %2番の%3").arg(problem).arg(k + 1).arg(kanji);
             }
         }
-        QCOMPARE(named, QStringList{QStringLiteral("問題%1の漢字 %2").arg(problem).arg(kanji)});
+        QCOMPARE(named.size(), qsizetype(1));
+        QCOMPARE(named, expected);
     }
 
     void selectionDisplayNameFollowsThePicture() {
         QWidget* display = w->Find("Picture2", 9);
         w->Click("Picture2", 2);
-        QCOMPARE(AccessibleName(display), QStringLiteral("選択した漢字：時"));
+        QCOMPARE(AccessibleName(display), QStringLiteral("選択した漢字：3番の時"));
     }
 };
 
