@@ -18,7 +18,7 @@ namespace norvane::ui {
 QString KanjiOf(Picture picture);
 
 // The kanji a picture shows as a reader is told it, after the number of its palette tile, which is
-// also the digit key that chooses it ("8番の説"), or an empty string for the empty picture. A
+// also the digit key that chooses it (8番の説), or an empty string for the empty picture. A
 // braille display shows every kanji alike with the tables Debian ships, but digits with any table:
 // the number tells the nine apart. Spoken, it reads as plain Japanese.
 QString KanjiName(Picture picture);
