@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
@@ -215,11 +216,33 @@ public:
         return block;
     }
 
-    // Every process of the server, as a desktop's sound is suspended.
+    // Every process of the server, as a desktop's sound is suspended. Only those still running:
+    // the process id of one that ended reads 0, and a signal to 0 goes to the test's whole
+    // process group.
     void Signal(int signal) const {
         for (const auto& process : m_processes) {
-            ::kill(static_cast<pid_t>(process->processId()), signal);
+            if (process->state() == QProcess::Running) {
+                ::kill(static_cast<pid_t>(process->processId()), signal);
+            }
         }
+    }
+
+    // The processes of the server that are no longer running, and how each ended; empty while
+    // the whole server is there. A stopped process ends only when killed, by someone else than
+    // this test: beeps then fail, which is none of the game's doing and must not read as such.
+    QString Ended() const {
+        QStringList ended;
+        for (const auto& process : m_processes) {
+            if (process->state() == QProcess::NotRunning) {
+                ended << QStringLiteral("%1 (%2 %3)")
+                             .arg(QFileInfo(process->program()).fileName(),
+                                  process->exitStatus() == QProcess::CrashExit
+                                      ? QStringLiteral("signal")
+                                      : QStringLiteral("status"))
+                             .arg(process->exitCode());
+            }
+        }
+        return ended.join(QStringLiteral(", "));
     }
 
     // As a crash would end it.
@@ -695,6 +718,8 @@ private slots:
               driver.constData(), slowest, clock.ticks, Clicks * 450);
         QVERIFY2(slowest < ClickBudgetUs, qPrintable(QString::number(slowest)));
         QVERIFY2(clock.ticks >= 2, qPrintable(QString::number(clock.ticks)));
+        const QString ended = server.Ended();
+        QVERIFY2(ended.isEmpty(), qPrintable(QStringLiteral("ended while stopped: ") + ended));
         BeepQueue::Outcomes o = game.beeper.Tally();
         QCOMPARE(o.played, 1);
         QCOMPARE(o.failed, 0);
