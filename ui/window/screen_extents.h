@@ -12,7 +12,7 @@
 // wrapped by one that converts every coordinate that crosses the bus, for every control alike (the
 // game's picture boxes and Qt's own buttons, text boxes and labels), and hands everything else to
 // Qt's handler unchanged. The conversion starts from the rectangle Qt's interfaces report, in the
-// device-independent pixels Qt's accessibility interfaces are specified in; a bridge that one day
+// device-independent pixels Qt's accessibility interfaces work in; a bridge that one day
 // converts by itself is replaced, not corrected, so the answers stay right.
 #pragma once
 
