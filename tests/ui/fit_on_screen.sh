@@ -18,11 +18,9 @@ design_y=93
 . "$(dirname "$0")/x_session.sh"
 export QT_QPA_PLATFORM=xcb
 
-# check_scale SCALE WIDTH HEIGHT: starts the game at SCALE and checks where its window opens.
-check_scale() {
-    scale=$1
-    QT_SCALE_FACTOR=$scale start_game "$2x$3 at $scale" || return 0
-    # Settled: the same place and size twice, half a second apart.
+# settle: waits until the game's window (id) is settled, at the same place and size twice, half a
+# second apart; its client area and frame extents in now.
+settle() {
     last=
     for _ in $(seq 20); do
         now="$(client "$id") $(extents "$id")"
@@ -30,6 +28,13 @@ check_scale() {
         last=$now
         sleep 0.5
     done
+}
+
+# check_scale SCALE WIDTH HEIGHT: starts the game at SCALE and checks where its window opens.
+check_scale() {
+    scale=$1
+    QT_SCALE_FACTOR=$scale start_game "$2x$3 at $scale" || return 0
+    settle
     set -- $2 $3 $(workarea) $now
     screen="$1x$2 at $scale"
     ax=$3 ay=$4 aw=$5 ah=$6 x=$7 y=$8 w=$9 h=${10} left=${11} right=${12} top=${13} bottom=${14}
@@ -103,14 +108,7 @@ EOF
     if start_x "$1" "$2" &&
         start_desktop "$panel $panel_height" openbox --sm-disable --config-file "$work/forced.xml" &&
         start_game "$name"; then
-        # Settled: the same place twice, half a second apart.
-        last=
-        for _ in $(seq 20); do
-            now=$(client "$id") now="$now $(extents "$id")"
-            [ "$now" = "$last" ] && break
-            last=$now
-            sleep 0.5
-        done
+        settle
         set -- $now
         echo "$name: frame at $(($1 - $5)),$(($2 - $7))"
         [ "$(($1 - $5)) $(($2 - $7))" = "$forced" ] ||
