@@ -268,10 +268,7 @@ public:
 
 private:
     // The bridge registers its handler right after it has told the observers that it is active.
-    void WrapSoon() {
-        QMetaObject::invokeMethod(
-            this, [this] { Wrap(); }, Qt::QueuedConnection);
-    }
+    void WrapSoon() { QMetaObject::invokeMethod(this, &BridgeWrapper::Wrap, Qt::QueuedConnection); }
 
     void Wrap() {
         QDBusConnection bus{QLatin1String(BridgeConnection)};
