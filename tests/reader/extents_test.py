@@ -159,8 +159,10 @@ class Session:
             "GSETTINGS_BACKEND": "memory", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8",
         })
         self.env = env
+        # -noreset: a server resets when its last client leaves, and a client that connects
+        # meanwhile (the game, after the AT-SPI bus launcher has left) finds no display.
         display = self.start_reporting(
-            ["Xvfb", "-displayfd", "{fd}", "-screen", "0", f"{width}x{height}x24", "-nolisten",
+            ["Xvfb", "-displayfd", "{fd}", "-noreset", "-screen", "0", f"{width}x{height}x24", "-nolisten",
              "tcp"], "Xvfb")
         env["DISPLAY"] = ":" + display
         env["DBUS_SESSION_BUS_ADDRESS"] = self.start_reporting(

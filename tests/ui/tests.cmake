@@ -100,7 +100,7 @@ find_program(NORVANE_XVFB_RUN xvfb-run)
 find_program(NORVANE_XWININFO xwininfo)
 if(NORVANE_XVFB_RUN AND NORVANE_XWININFO)
     add_test(NAME ui.smoke
-        COMMAND ${NORVANE_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+        COMMAND ${NORVANE_XVFB_RUN} -a -s "-noreset -screen 0 1280x1024x24"
                 ${CMAKE_CURRENT_LIST_DIR}/smoke.sh $<TARGET_FILE:norvane>)
     # xvfb-run -a picks its display number racily; tests that start an X server take turns.
     set_tests_properties(ui.smoke PROPERTIES LABELS "ui;smoke" TIMEOUT 60 RESOURCE_LOCK xvfb)
@@ -112,7 +112,7 @@ endif()
 # dark GTK theme, where Qt's own standard palette is dark. That theme needs a display, hence X.
 if(NORVANE_XVFB_RUN)
     add_test(NAME ui.window_test.dark_gtk_theme
-        COMMAND ${NORVANE_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:window_test>
+        COMMAND ${NORVANE_XVFB_RUN} -a -s "-noreset -screen 0 1280x1024x24" $<TARGET_FILE:window_test>
                 eachControlIsLight coloursOnScreen)
     set(norvane_gtk_environment ${norvane_ui_test_environment})
     list(FILTER norvane_gtk_environment EXCLUDE REGEX "^QT_QPA_PLATFORM=")
@@ -135,7 +135,7 @@ if(NORVANE_XVFB_RUN AND NORVANE_XTEST_FOUND)
                                               Qt6::GuiPrivate PkgConfig::NORVANE_XTEST
                                               norvane_warnings)
     add_test(NAME ui.x_keys
-        COMMAND ${NORVANE_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:x_keys_test>)
+        COMMAND ${NORVANE_XVFB_RUN} -a -s "-noreset -screen 0 1280x1024x24" $<TARGET_FILE:x_keys_test>)
     set(norvane_x_environment ${norvane_ui_test_environment})
     list(FILTER norvane_x_environment EXCLUDE REGEX "^QT_QPA_PLATFORM=")
     set_tests_properties(ui.x_keys PROPERTIES
