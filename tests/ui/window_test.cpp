@@ -314,15 +314,20 @@ private slots:
 
     // A dark desktop scheme, or a style whose own colours are dark, leaves the window as on a
     // light desktop: the design's fixed text colours were chosen for a light window, and the
-    // frames between grey cells stay dark.
+    // frames between grey cells stay dark. So does a scheme that turns dark while the game runs.
     void staysLightOnADarkDesktop_data() {
         QTest::addColumn<bool>("darkStyle");
-        QTest::newRow("dark colour scheme") << false;
-        QTest::newRow("dark style") << true;
+        QTest::addColumn<bool>("whileOpen");
+        QTest::newRow("dark colour scheme") << false << false;
+        QTest::newRow("dark style") << true << false;
+        QTest::newRow("colour scheme turning dark") << false << true;
     }
     void staysLightOnADarkDesktop() {
         QFETCH(bool, darkStyle);
-        w.reset();
+        QFETCH(bool, whileOpen);
+        if (!whileOpen) {
+            w.reset();
+        }
         const QPalette dark = DarkPalette();
         const QPalette desktop = QApplication::palette();
         const QString desktopStyle = QApplication::style()->name();
@@ -339,7 +344,9 @@ private slots:
             }
             QApplication::setPalette(desktop);
         });
-        w = std::make_unique<ShownWindow>();
+        if (!whileOpen) {
+            w = std::make_unique<ShownWindow>();
+        }
 
         w->Click("Command1");
         const QImage image = w->window->grab().toImage();
