@@ -74,11 +74,13 @@ private slots:
         QCOMPARE(texts, expected);
     }
 
-    // The game's face stands behind the desktop's font, not in front of it: the font the controls
-    // keep is still the desktop's.
+    // The game's face stands behind the desktop's font in the menus, not in front of it: the font
+    // the controls keep, and the menus' first face, is still the desktop's.
     void theGamesFaceStandsBehindTheDesktopsFont() {
         QCOMPARE(QFontInfo(QApplication::font()).family(), m_desktopFace);
-        QCOMPARE(QApplication::font().families().last(), Fonts().designFace);
+        const QFont menus = QApplication::font("QMenu");
+        QCOMPARE(QFontInfo(menus).family(), m_desktopFace);
+        QCOMPARE(menus.families().last(), Fonts().designFace);
     }
 
     // Every character of the menu, laid out in the menu's own font as the menu draws it, comes
@@ -88,6 +90,7 @@ private slots:
     void contextMenuDrawsEveryCharacter() {
         ShownWindow w;
         const std::unique_ptr<QMenu> menu(w.Find<QLineEdit>("Text1")->createStandardContextMenu());
+        menu->ensurePolished(); // as before it shows: the menus' font is given to it then
         const QFont font = menu->font();
         const QRawFont desktop = QRawFont::fromFont(QFont(m_desktopFace));
         QString missing;

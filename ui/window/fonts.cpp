@@ -100,12 +100,13 @@ QString RegisterDesignFace() {
 }
 
 void AddDesignFaceAsFallback(const QString& desktopFace, const QString& designFace) {
-    if (desktopFace == designFace) {
-        return;
-    }
     QFont font = QApplication::font();
-    font.setFamilies({desktopFace, designFace});
+    font.setFamilies({desktopFace});
     QApplication::setFont(font);
+    if (desktopFace != designFace) {
+        font.setFamilies({desktopFace, designFace});
+        QApplication::setFont(font, "QMenu");
+    }
 }
 
 QList<int> LineStarts(const QString& text, const QFont& font, int width) {

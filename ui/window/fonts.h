@@ -40,13 +40,16 @@ inline constexpr char StandInFamily[] = "Norvane P Gothic";
 // every style and script it shows, before the first frame. Call once.
 QString RegisterDesignFace();
 
-// Puts `designFace` behind the application's default font, drawn from `desktopFace`, for every
-// character that face has no glyph for. The default font stays the desktop's, but the controls
-// that keep it (the text boxes' context menu, with Qt's Japanese catalogue loaded) then draw their
-// Japanese from the face that has it, on a desktop without any Japanese font too. The desktop's
-// font goes in by its face, not by its generic name: the toolkit looks a list's families up in its
-// own font list first, and behind a name only fontconfig resolves the design face would draw every
-// character, the desktop's letters too.
+// Draws the application's default font from `desktopFace`, and puts `designFace` behind it in
+// menus for every character that face has no glyph for. The default font stays the desktop's, but
+// the only Japanese it shows, Qt's own in the text boxes' context menu (with Qt's Japanese
+// catalogue loaded), is then drawn from the face that has it, on a desktop without any Japanese
+// font too. The desktop's font goes in by its face, not by its generic name: the toolkit looks a
+// list's families up in its own font list first, and behind a name only fontconfig resolves the
+// design face would draw every character, the desktop's letters too. Only menus carry the second
+// family: with one the toolkit searches fontconfig's fallbacks for the first family as soon as
+// the font is first used (about 2.4 M instructions at start-up), with one alone only once a
+// character is missing, which no control but a menu shows.
 void AddDesignFaceAsFallback(const QString& desktopFace, const QString& designFace);
 
 // Where the lines of `text` start when a label `width` pixels wide breaks it into lines in `font`,
