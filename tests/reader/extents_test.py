@@ -162,8 +162,8 @@ class Session:
         # -noreset: a server resets when its last client leaves, and a client that connects
         # meanwhile (the game, after the AT-SPI bus launcher has left) finds no display.
         display = self.start_reporting(
-            ["Xvfb", "-displayfd", "{fd}", "-noreset", "-screen", "0", f"{width}x{height}x24", "-nolisten",
-             "tcp"], "Xvfb")
+            ["Xvfb", "-displayfd", "{fd}", "-noreset", "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp"], "Xvfb")
         env["DISPLAY"] = ":" + display
         env["DBUS_SESSION_BUS_ADDRESS"] = self.start_reporting(
             ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], "the session bus")

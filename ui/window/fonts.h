@@ -17,7 +17,7 @@ inline constexpr char DesignFamily[] = "ＭＳ Ｐゴシック";
 
 // The fonts are set up at start-up, in main, once the application exists and before any widget,
 // in this order: the desktop's face (DesktopFace), the stand-in registered and the design face
-// chosen (RegisterDesignFace), the design face put behind the desktop's font
+// chosen (RegisterDesignFace), the design face put behind the desktop's font in menus
 // (AddDesignFaceAsFallback). The design face then goes to the window.
 
 // The face the desktop's font `font` is drawn in, as fontconfig matches it, the way the toolkit
@@ -47,9 +47,9 @@ QString RegisterDesignFace();
 // font too. The desktop's font goes in by its face, not by its generic name: the toolkit looks a
 // list's families up in its own font list first, and behind a name only fontconfig resolves the
 // design face would draw every character, the desktop's letters too. Only menus carry the second
-// family: with one the toolkit searches fontconfig's fallbacks for the first family as soon as
-// the font is first used (about 2.4 M instructions at start-up), with one alone only once a
-// character is missing, which no control but a menu shows.
+// family: given two, the toolkit searches fontconfig's fallbacks for the first as soon as the font
+// is first used (about 2.4 M instructions at start-up); given one, only once a character is
+// missing, which no control but a menu shows.
 void AddDesignFaceAsFallback(const QString& desktopFace, const QString& designFace);
 
 // Where the lines of `text` start when a label `width` pixels wide breaks it into lines in `font`,

@@ -72,7 +72,7 @@ int main(int argc, char* argv[]) {
     // The fonts, in this order, before any widget. The desktop's face first: fontconfig's answer
     // for the desktop's font, found before the stand-in is registered (see DesktopFace). Then the
     // stand-in registered, which throws away every font engine built so far, and the design face
-    // chosen. Last, the design face behind the desktop's font.
+    // chosen. Last, the design face behind the desktop's font in menus.
     const QString desktopFace = norvane::ui::DesktopFace(QApplication::font());
     const QString designFace = norvane::ui::RegisterDesignFace();
     norvane::ui::AddDesignFaceAsFallback(desktopFace, designFace);
