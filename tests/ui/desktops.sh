@@ -6,6 +6,9 @@
 #   the output less the compositor's panel or bar), at the designed size where that fits;
 # - on X11, a drag on the title bar right after the window appears, and one later, both stay where
 #   the player left the window, also when that is partly outside the work area;
+# - moved to another screen of another scale, by the window manager, the compositor or a drag,
+#   the window stays where it was put, laid out for that screen as if it had opened there, and
+#   whole (openbox on two X monitors, sway with two outputs);
 # - on X11, the window carries its icon (_NET_WM_ICON), and under Qt's GTK 3 platform theme with
 #   GTK's dark Adwaita its background stays light.
 # Every wait is for a condition, bounded; nothing is left to a fixed pause except watching that a
@@ -78,17 +81,18 @@ settled() {
     return 1
 }
 
-# drag NAME ID: drags the window by its title bar, 90 pixels right and 60 down, in small steps as a
-# hand does; then the window must stay where the drag left it.
+# drag NAME ID [STEPS DX DY]: drags the window by its title bar, STEPS steps of DX right and DY
+# down (6 of 15 and 10), as a hand does; then the window must stay where the drag left it.
 drag() {
+    steps=${3:-6} dx=${4:-15} dy=${5:-10}
     set -- "$1" "$2" $(frame "$2") $(extents "$2")
     name=$1 wid=$2 before="$3 $4"
     # The middle of the title bar, a third of the way across (clear of the buttons).
     xdotool mousemove $(($3 + $5 / 3)) $(($4 + $9 / 2))
     sleep 0.05
     xdotool mousedown 1
-    for _ in 1 2 3 4 5 6; do
-        xdotool mousemove_relative 15 10
+    for _ in $(seq "$steps"); do
+        xdotool mousemove_relative -- "$dx" "$dy"
         sleep 0.03
     done
     xdotool mouseup 1
@@ -168,6 +172,43 @@ x11_look() {
     echo "$case: the background's lightness is $light"
     [ "$light" -ge 200 ] || fail "$case: the background is dark ($light)"
     stop $game_pid
+}
+
+# Two monitors side by side on one X server, as RandR 1.5 gives them: LAPTOP, 2880 x 1800 at 2,
+# and EXTERNAL, 1920 x 1080 at 1, to its right. Moved from one to the other, by the window
+# manager and by a drag on the title bar, the window stays where it was put and is laid out as it
+# would have opened there: the design's size at that monitor's scale.
+laptop="0 0 2880 1800" external="2880 0 1920 1080"
+# on_monitor NAME SCALE X Y W H: the window is wholly inside the monitor, at the design's size at
+# SCALE, and at the place it was put (it is not put back).
+on_monitor() {
+    name=$1 scale=$2
+    shift 2
+    settled "$id" || fail "$name: the window kept moving"
+    set -- $(frame "$id") $(extents "$id") "$@"
+    w=$(($3 - $5 - $6)) h=$(($4 - $7 - $8))
+    echo "$name: frame ${3}x${4}+${1}+${2}, client ${w}x${h}"
+    inside "$name" "$1" "$2" "$3" "$4" "$9" "${10}" "${11}" "${12}"
+    sized "$name" "$scale" "$w" "$h" "${11}" "${12}"
+}
+x11_two_screens() {
+    start_x 4800 1800 || { stop $pids; return; }
+    xrandr --setmonitor LAPTOP 2880/300x1800/190+0+0 none >/dev/null
+    xrandr --setmonitor EXTERNAL 1920/510x1080/290+2880+0 none >/dev/null
+    if start_desktop "$panel 32" openbox --sm-disable &&
+        QT_SCREEN_SCALE_FACTORS="LAPTOP=2;EXTERNAL=1" start_game "two monitors"; then
+        on_monitor "opened on LAPTOP" 2 $laptop
+        # By the window manager, as a keyboard move or a script does it.
+        xdotool windowmove "$id" 3000 100
+        on_monitor "moved to EXTERNAL" 1 $external
+        set -- $(frame "$id")
+        [ "$1 $2" = "3000 100" ] || fail "moved to EXTERNAL: the frame went on to $1,$2"
+        # By a drag back, across the monitors' edge.
+        drag "dragged to LAPTOP" "$id" 50 -40 0
+        on_monitor "dragged to LAPTOP" 2 $laptop
+        stop $game_pid
+    fi
+    stop $pids
 }
 
 # x11_screen WIDTH HEIGHT CASE...: an X server of that size with the desktop; each case is
@@ -520,5 +561,9 @@ case "$desktop" in
         cases="1 1.5" x11_screen 1366 768 "$@"
         look= cases="$small_cases" x11_screen 1024 600 "$@" ;;
 esac
+if [ "$desktop" = openbox ]; then
+    unset QT_SCALE_FACTOR
+    x11_two_screens
+fi
 
 finish

@@ -119,7 +119,8 @@ private slots:
 
     // Which events belong to the window manager's first placement, the only one the game corrects:
     // E = exposed, M = moved or resized; each with the frame then known (0: none yet, 1: a title
-    // bar, 2: another); a step marked * belongs to it.
+    // bar, 2: another, 3: the title bar of 1 read on a screen at twice the scale); a step marked *
+    // belongs to it.
     void firstPlacement_data() {
         QTest::addColumn<QString>("events");
         QTest::newRow("exposed: the window manager has placed the window") << "E1*";
@@ -131,15 +132,21 @@ private slots:
         QTest::newRow("framed after mapping: placed anew once the frame is known")
             << "E0* M0 M1* M1";
         QTest::newRow("frame changed by the window manager") << "E1* M1 M2* M2";
+        QTest::newRow("moved to a screen at twice the scale, and back: the player's moves")
+            << "E1* M1 M3 M3 M1";
     }
 
     void firstPlacement() {
         QFETCH(QString, events);
-        const QMargins frames[] = {QMargins(), QMargins(1, 20, 1, 1), QMargins(4, 30, 4, 4)};
+        const QMargins frames[] = {QMargins(), QMargins(1, 20, 1, 1), QMargins(4, 30, 4, 4),
+                                   QMargins(1, 10, 1, 1)};
         FirstPlacement first;
         for (const QString& event : events.split(u' ')) {
-            const QMargins frame = frames[event.at(1).digitValue()];
-            const bool belongs = event.at(0) == u'E' ? first.Exposed(frame) : first.Moved(frame);
+            const int k = event.at(1).digitValue();
+            const QMargins frame = frames[k];
+            const qreal ratio = k == 3 ? 2 : 1;
+            const bool belongs =
+                event.at(0) == u'E' ? first.Exposed(frame, ratio) : first.Moved(frame, ratio);
             QVERIFY2(belongs == event.endsWith(u'*'), qPrintable(event));
         }
     }

@@ -108,6 +108,11 @@ void MainWindow::Build() {
                       const qreal zoom = FittingZoom(client, margins, available);
                       if (zoom != m_zoom) {
                           LayOut(zoom);
+                      } else if (size() != minimumSize()) {
+                          // Come onto a screen of another scale, the window keeps its size in
+                          // device pixels, which is another size in logical ones: the form's
+                          // own size is asked for again.
+                          resize(minimumSize());
                       }
                   });
 

@@ -22,23 +22,19 @@ QMargins FrameOf(const QWidget* window) {
     return handle != nullptr ? handle->frameMargins() : QMargins();
 }
 
-// Qt's Wayland platform gives a screen's whole output as its available area: a Wayland client is
-// told nothing of the desktop's panels.
-bool PlatformTellsPanels() {
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+// Qt's Wayland platform gives a screen's whole output as its available area, and a window neither
+// learns where it is nor chooses its place: a Wayland client is told nothing of the desktop's
+// panels, and the compositor places its windows.
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-// Fits the window to the free area of the screen that holds `designPosition`. Before the window is
-// shown it is moved to its opening position there; once shown, only when part of it lies outside
-// that area (put back).
-void Place(QWidget* window, QPoint designPosition, const FitInto& fit) {
-    const QScreen* screen = ScreenAt(designPosition);
-    if (screen == nullptr) {
-        return; // no screen at all: nothing to fit into
-    }
+// Fits the window, in its frame as now known, to the free area of `screen`. Returns that area and,
+// in `resized`, whether the window's size changed.
+QRect FitTo(QWidget* window, const QScreen& screen, const FitInto& fit, bool& resized) {
     const QMargins frame = FrameOf(window);
-    QRect available = FreeArea(screen->availableGeometry(), frame, PlatformTellsPanels());
-    const qreal ratio = screen->devicePixelRatio();
+    QRect available = FreeArea(screen.availableGeometry(), frame, !OnWayland());
+    const qreal ratio = screen.devicePixelRatio();
     if (ratio != std::floor(ratio)) {
         // At a fractional ratio the toolkit rounds the window's position and its size to device
         // pixels separately, which can put the last row one device pixel past an edge the
@@ -48,8 +44,31 @@ void Place(QWidget* window, QPoint designPosition, const FitInto& fit) {
     }
     const QSize before = window->size();
     fit(frame, available);
-    const QPoint at = OpeningPosition(designPosition, window->size(), frame, available);
+    resized = window->size() != before;
+    return available;
+}
+
+// A new size is sent with the client's own position and a gravity that places the client, not the
+// frame; asking for the frame's place again gives the window manager back the frame's gravity, so
+// that a later move by anyone places the frame where it is asked to.
+void KeepFrameGravity(QWindow* handle) {
+    handle->setFramePosition(handle->framePosition());
+}
+
+// Fits the window to the free area of the screen that holds `designPosition` (on Wayland, of the
+// screen it is on). Before the window is shown it is moved to its opening position there; once
+// shown, only when part of it lies outside that area (put back).
+void Place(QWidget* window, QPoint designPosition, const FitInto& fit) {
     QWindow* handle = window->windowHandle();
+    const QScreen* screen =
+        OnWayland() && handle != nullptr ? handle->screen() : ScreenAt(designPosition);
+    if (screen == nullptr) {
+        return; // no screen at all: nothing to fit into
+    }
+    bool resized = false;
+    const QRect available = FitTo(window, *screen, fit, resized);
+    const QMargins frame = FrameOf(window);
+    const QPoint at = OpeningPosition(designPosition, window->size(), frame, available);
     if (handle == nullptr || !window->isVisible()) {
         if (at != window->pos()) {
             window->move(at);
@@ -59,15 +78,27 @@ void Place(QWidget* window, QPoint designPosition, const FitInto& fit) {
     const QRect whole(handle->framePosition(), window->size().grownBy(frame));
     if (!available.contains(whole)) {
         handle->setFramePosition(at);
-    } else if (window->size() != before) {
-        // A new size is sent with the client's own position and a gravity that places the client,
-        // not the frame; asking for the frame's place again gives the window manager back the
-        // frame's gravity, so that a later move by anyone places the frame where it is asked to.
-        handle->setFramePosition(handle->framePosition());
+    } else if (resized) {
+        KeepFrameGravity(handle);
     }
 }
 
-// Places the window when it is shown, and again at the window manager's first placement of it.
+// Fits the shown window to the free area of the screen it has come onto, where it is: laid out as
+// it would have opened there.
+void Refit(QWidget* window, const FitInto& fit) {
+    QWindow* handle = window->windowHandle();
+    if (handle == nullptr || handle->screen() == nullptr) {
+        return;
+    }
+    bool resized = false;
+    FitTo(window, *handle->screen(), fit, resized);
+    if (resized) {
+        KeepFrameGravity(handle);
+    }
+}
+
+// Places the window when it is shown, and again at the window manager's first placement of it;
+// fits it anew on each screen it comes onto.
 class Replacer final : public QObject {
 public:
     Replacer(QWidget* window, QPoint designPosition, FitInto fit)
@@ -81,17 +112,23 @@ protected:
         const QEvent::Type type = event->type();
         if (watched == m_window && type == QEvent::Show) {
             Place(m_window, m_designPosition, m_fit);
-            // The widget learns nothing when its window is first exposed; its QWindow does, and
-            // exists from now on.
-            if (QWindow* handle = m_window->windowHandle()) {
+            // The widget learns nothing when its window is first exposed, nor when it comes onto
+            // another screen; its QWindow does, and exists from now on.
+            if (QWindow* handle = m_window->windowHandle(); handle != nullptr && !m_watching) {
+                m_watching = true;
                 handle->installEventFilter(this);
+                // Queued: Qt works out the window's geometry on the new screen only after it has
+                // told of the screen.
+                connect(
+                    handle, &QWindow::screenChanged, this, [this] { Refit(m_window, m_fit); },
+                    Qt::QueuedConnection);
             }
         } else if (watched != m_window && type == QEvent::Expose) {
-            if (m_first.Exposed(FrameOf(m_window))) {
+            if (m_first.Exposed(FrameOf(m_window), m_window->devicePixelRatioF())) {
                 Place(m_window, m_designPosition, m_fit);
             }
         } else if (watched == m_window && (type == QEvent::Move || type == QEvent::Resize)) {
-            if (m_first.Moved(FrameOf(m_window))) {
+            if (m_first.Moved(FrameOf(m_window), m_window->devicePixelRatioF())) {
                 Place(m_window, m_designPosition, m_fit);
             }
         }
@@ -103,6 +140,7 @@ private:
     QPoint m_designPosition;
     FitInto m_fit;
     FirstPlacement m_first;
+    bool m_watching = false;
 };
 
 } // namespace
@@ -153,21 +191,24 @@ QRect FreeArea(const QRect& available, QMargins frame, bool toldPanels) {
     return available.adjusted(0, UntoldPanel + (frame.top() == 0 ? UntoldTitleBar : 0), 0, 0);
 }
 
-bool FirstPlacement::Exposed(QMargins frame) {
+bool FirstPlacement::Exposed(QMargins frame, qreal ratio) {
     if (m_exposed) {
         return false;
     }
     m_exposed = true;
     m_frame = frame;
+    m_ratio = ratio;
     return true;
 }
 
-bool FirstPlacement::Moved(QMargins frame) {
-    if (!m_exposed || frame == m_frame) {
+bool FirstPlacement::Moved(QMargins frame, qreal ratio) {
+    if (!m_exposed || (frame == m_frame && ratio == m_ratio)) {
         return false;
     }
+    const bool sameScreen = ratio == m_ratio;
     m_frame = frame;
-    return true;
+    m_ratio = ratio;
+    return sameScreen;
 }
 
 void PlaceOnScreen(QWidget* window, QPoint designPosition, FitInto fit) {

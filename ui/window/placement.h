@@ -58,18 +58,21 @@ QRect FreeArea(const QRect& available, QMargins frame, bool toldPanels);
 // the only placement the game corrects. That placement is done when the window is first exposed;
 // a frame that changes after that (a window manager that decorates a window only after mapping
 // it) makes it new again. Any other move, however early, is the player's or the window manager's
-// on purpose, and the window stays where it was put.
+// on purpose, and the window stays where it was put. The frame is given in the logical pixels of
+// the screen the window is on, at that screen's device pixel ratio `ratio`: the same frame reads
+// other margins on a screen of another scale, and a move there is a move like any other.
 class FirstPlacement {
 public:
     // The window was exposed, in a frame of `frame`: true the first time.
-    bool Exposed(QMargins frame);
+    bool Exposed(QMargins frame, qreal ratio);
     // The window moved or changed its size, in a frame of `frame`: true when it was exposed before
-    // and its frame is not the one it had then.
-    bool Moved(QMargins frame);
+    // and, on a screen of the same ratio, its frame is not the one it had then.
+    bool Moved(QMargins frame, qreal ratio);
 
 private:
     bool m_exposed = false;
     QMargins m_frame;
+    qreal m_ratio = 1;
 };
 
 // Fits a window to an area of the screen: lays its form out at the zoom that fits it, in a frame of
@@ -81,7 +84,10 @@ using FitInto = std::function<void(QMargins frame, const QRect& available)>;
 // platform knows it. Many platforms learn the frame only when the window is mapped, so the size is
 // worked out again at the window manager's first placement (FirstPlacement), and the window is put
 // back to its opening position then if, and only if, that placement left part of it outside the
-// free area. After that the window is the player's and the window manager's to move.
+// free area. After that the window is the player's and the window manager's to move. Where the
+// platform does not let a window choose its place (Wayland), the window is fitted to the screen it
+// is on instead. Whenever the window comes onto another screen, it is fitted to that screen's free
+// area, where it is.
 void PlaceOnScreen(QWidget* window, QPoint designPosition, FitInto fit);
 
 } // namespace norvane::ui
