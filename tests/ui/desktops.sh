@@ -239,8 +239,49 @@ x11_screen() {
 # sway_case WIDTH HEIGHT SCALE: sway, headless, with its bar along the top.
 sway_case() {
     case="sway ${1}x${2} at $3"
+    if start_sway 1 "output HEADLESS-1 resolution ${1}x${2} scale $3" && sway_game; then
+        set -- $(sway_geometry)
+        # Frame: x y w h (title bar and borders included); client w h; free area x y w h.
+        echo "$case: free area ${9}x${10}+${7}+${8}, frame ${3}x${4}+${1}+${2}, client ${5}x${6}"
+        inside "$case" "$1" "$2" "$3" "$4" "$7" "$8" "$9" "${10}"
+        sized "$case" 1 "$5" "$6" $((${9} - $3 + $5)) $((${10} - $4 + $6))
+    fi
+    stop $pids
+}
+
+# sway_outputs: two outputs side by side, HEADLESS-1 at 2 on the left (1920 x 1080, so 960 x 540
+# logical pixels, too small for the designed window) and HEADLESS-2 at 1; the game opens on the
+# second, not at the layout's origin. It is moved onto the first as a drag with the mouse moves a
+# floating window (to a place, the top-left corner kept), and back with sway's command to move it
+# to another output (centred there). On each output it must be laid out for that output, as if it
+# had opened there, and whole.
+sway_outputs() {
+    case="sway on two outputs"
+    if start_sway 2 "output HEADLESS-1 resolution 1920x1080 position 0 0 scale 2
+output HEADLESS-2 resolution 1920x1080 position 960 0 scale 1" &&
+        swaymsg focus output HEADLESS-2 >/dev/null && sway_game; then
+        for to in opened HEADLESS-1 HEADLESS-2; do
+            case $to in
+                HEADLESS-1) swaymsg "[pid=$game_pid] move absolute position 100 40" >/dev/null ;;
+                HEADLESS-2) swaymsg "[pid=$game_pid] move container to output $to" >/dev/null ;;
+            esac
+            sleep 0.3
+            wait_for 300 sway_settled || true
+            set -- $(sway_geometry)
+            on="$case, $to"
+            echo "$on: free area ${9}x${10}+${7}+${8}, frame ${3}x${4}+${1}+${2}, client ${5}x${6}"
+            inside "$on" "$1" "$2" "$3" "$4" "$7" "$8" "$9" "${10}"
+            sized "$on" 1 "$5" "$6" $((${9} - $3 + $5)) $((${10} - $4 + $6))
+        done
+    fi
+    stop $pids
+}
+
+# start_sway OUTPUTS CONFIG: sway, headless with OUTPUTS outputs configured by CONFIG, with its bar
+# along the top; returns once the bar takes its room.
+start_sway() {
     cat >"$work/sway.conf" <<EOF
-output HEADLESS-1 resolution ${1}x${2} scale $3
+$2
 bar {
     position top
     status_command while :; do date; sleep 60; done
@@ -258,24 +299,26 @@ EOF
     fi
     chmod 700 "$run"
     $as env -i HOME="$run" XDG_RUNTIME_DIR="$run" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
-        WLR_RENDERER=pixman PATH="$PATH" sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
+        WLR_HEADLESS_OUTPUTS="$1" WLR_RENDERER=pixman PATH="$PATH" sway -c "$work/sway.conf" \
+        >"$work/sway.log" 2>&1 &
     sway_pid=$!
     started $sway_pid
     if ! wait_for 300 sh -c "ls '$run' | grep -q '^wayland-[0-9]*\$'" ||
         ! wait_for 300 sh -c "ls '$run' | grep -q '^sway-ipc'"; then
         fail "$case: sway did not start"
         cat "$work/sway.log" >&2
-        stop $sway_pid
-        return
+        return 1
     fi
     export SWAYSOCK="$run/$(ls "$run" | grep '^sway-ipc' | head -n 1)"
     socket=$(ls "$run" | grep '^wayland-[0-9]*$' | head -n 1)
     # The bar is up when the workspace is smaller than the output.
     if ! wait_for 300 sway_bar_up; then
         fail "$case: sway's bar takes no room"
-        stop $sway_pid
-        return
+        return 1
     fi
+}
+# sway_game: the game on sway, its PID in game_pid, once its window is there and settled.
+sway_game() {
     XDG_RUNTIME_DIR="$run" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland "$game" \
         2>>"$work/game.log" &
     game_pid=$!
@@ -283,14 +326,8 @@ EOF
     if ! wait_for 300 sway_window || ! wait_for 300 sway_settled; then
         fail "$case: no window appeared"
         cat "$work/game.log" >&2
-    else
-        set -- $(sway_geometry)
-        # Frame: x y w h (title bar and borders included); client w h; free area x y w h.
-        echo "$case: free area ${9}x${10}+${7}+${8}, frame ${3}x${4}+${1}+${2}, client ${5}x${6}"
-        inside "$case" "$1" "$2" "$3" "$4" "$7" "$8" "$9" "${10}"
-        sized "$case" 1 "$5" "$6" $((${9} - $3 + $5)) $((${10} - $4 + $6))
+        return 1
     fi
-    stop $game_pid $sway_pid
 }
 
 sway_tree() { swaymsg -r -t get_tree; }
@@ -549,7 +586,8 @@ case "$desktop" in
         have sway && have swaymsg || exit 77
         sway_case 1366 768 1
         sway_case 1024 600 1
-        sway_case 1366 768 1.5 ;;
+        sway_case 1366 768 1.5
+        sway_outputs ;;
     *)
         echo "unknown desktop: $desktop" >&2
         exit 2 ;;
