@@ -119,9 +119,8 @@ protected:
                 handle->installEventFilter(this);
                 // Queued: Qt works out the window's geometry on the new screen only after it has
                 // told of the screen.
-                connect(
-                    handle, &QWindow::screenChanged, this, [this] { Refit(m_window, m_fit); },
-                    Qt::QueuedConnection);
+                connect(handle, &QWindow::screenChanged, this, &Replacer::ScreenChanged,
+                        Qt::QueuedConnection);
             }
         } else if (watched != m_window && type == QEvent::Expose) {
             if (m_first.Exposed(FrameOf(m_window), m_window->devicePixelRatioF())) {
@@ -136,6 +135,8 @@ protected:
     }
 
 private:
+    void ScreenChanged() { Refit(m_window, m_fit); }
+
     QWidget* m_window;
     QPoint m_designPosition;
     FitInto m_fit;
