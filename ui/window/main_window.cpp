@@ -9,7 +9,6 @@
 #include "to_qt.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -51,6 +50,9 @@ MainWindow::MainWindow(Beeper& beeper, QString designFace, QWidget* parent)
     OpenWindow(m_state);
     Build();
     m_shown = m_state;
+    new KeyDoor(
+        this, [this](const Event& e) { Play(e); },
+        [this](Role role, int index) { return BoxAt(role, index); });
 }
 
 void MainWindow::KeepLight() {
@@ -262,63 +264,6 @@ QTimer* MainWindow::CreateTimer(const ControlDesign&) {
     return timer;
 }
 
-void MainWindow::showEvent(QShowEvent* event) {
-    // A window of its own has its QWindow from the first show on; installed again, a filter still
-    // sees each event once. Shown inside another widget it has none.
-    if (QWindow* handle = windowHandle()) {
-        handle->installEventFilter(this);
-    }
-    QWidget::showEvent(event);
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != windowHandle()) {
-        return QWidget::eventFilter(watched, event);
-    }
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        return PlayKey(*key, m_heldKeys.Press(key->key(), key->isAutoRepeat(), key->timestamp()));
-    }
-    case QEvent::KeyRelease: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        m_heldKeys.Release(key->key(), key->isAutoRepeat(), key->timestamp());
-        return false;
-    }
-    case QEvent::FocusOut:
-        // The keyboard went to another window, or a popup: a held key is released there.
-        m_heldKeys.Clear();
-        return false;
-    default:
-        return false;
-    }
-}
-
-bool MainWindow::PlayKey(const QKeyEvent& event, bool newPress) {
-    auto* box = qobject_cast<PictureBox*>(QApplication::focusWidget());
-    if (box == nullptr || box->window() != this) {
-        return false;
-    }
-    const std::optional<KeyAction> action =
-        KeyActionFor(box->Design(), event.key(), event.modifiers());
-    if (!action) {
-        return false; // not the box's key: the box has it, and the ring shows
-    }
-    if (newPress || action->events.empty()) {
-        // A held digit, Space or Enter plays nothing more: one press, one action, as with the
-        // mouse.
-        for (const Event& e : action->events) {
-            Play(e);
-        }
-    }
-    const std::size_t to = static_cast<std::size_t>(action->focusIndex);
-    PictureBox* focus = !action->MovesFocus()             ? box
-                        : action->focusRole == Role::Cell ? m_cells[to]
-                                                          : m_tiles[to];
-    focus->FocusFromKeyboard();
-    return true;
-}
-
 void MainWindow::Play(const Event& event) {
     const Outcome outcome = Apply(m_state, event);
     if (outcome.ran == Operation::Typing) {
@@ -413,6 +358,17 @@ void MainWindow::ShowText(QLineEdit& box, std::string_view text) {
     if (box.text() != shown) {
         box.setText(shown);
     }
+}
+
+PictureBox* MainWindow::BoxAt(Role role, int index) const {
+    const auto i = static_cast<std::size_t>(index);
+    if (role == Role::Cell && i < m_cells.size()) {
+        return m_cells[i];
+    }
+    if (role == Role::PaletteTile && i < m_tiles.size()) {
+        return m_tiles[i];
+    }
+    return nullptr;
 }
 
 const ControlDesign* MainWindow::RowOf(const QObject* control) const {

@@ -14,7 +14,6 @@
 #include <QWidget>
 #include <array>
 
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QTimer;
@@ -52,14 +51,9 @@ private:
     QLineEdit* CreateTextBox(const ControlDesign& c, QWidget* parent);
     CommandButton* CreateButton(const ControlDesign& c, QWidget* parent);
     QTimer* CreateTimer(const ControlDesign& c);
-    // The one door for keys: every key event of the window passes its QWindow once, on its way to
-    // whatever has the focus, and is counted there (see HeldKeys).
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    // Plays what a key press does on the focused box (see keyboard.h); false when the key is not
-    // the box's and goes on to the box. A held digit, Space or Enter plays once; a held arrow
-    // moves on.
-    bool PlayKey(const QKeyEvent& event, bool newPress);
+    // The board cell or palette element `index` (Role::Cell or Role::PaletteTile), where the
+    // keyboard moves the focus; null for anything else.
+    PictureBox* BoxAt(Role role, int index) const;
 
     // Plays one event through the rules, shows what it changed, then sounds its beeps in order.
     void Play(const Event& event);
@@ -85,7 +79,6 @@ private:
     std::array<PictureBox*, PaletteCount> m_tiles{};
     // After the controls: it goes before them, and before the window's last focus moves.
     Announcer m_announcer;
-    HeldKeys m_heldKeys;
 };
 
 } // namespace norvane::ui
