@@ -1,7 +1,7 @@
 #include "main_window.h"
 
 #include "command_button.h"
-#include "fonts.h"
+#include "form_layout.h"
 #include "light_theme.h"
 #include "picture_box.h"
 #include "placement.h"
@@ -24,18 +24,6 @@ namespace {
 
 QRect ToQRect(const PixelRect& r) {
     return {r.left, r.top, r.width, r.height};
-}
-
-// The design rectangle of `c`, in design pixels of the window's client area: a child lies inside
-// its parent picture box's one-pixel frame.
-QRect InWindow(const FormDesign& design, const ControlDesign& c) {
-    const QRect own = ToQRect(c.rect.Pixels());
-    if (c.parent == WindowParent) {
-        return own;
-    }
-    const QPoint interior(PictureBox::FrameWidth, PictureBox::FrameWidth);
-    return own.translated(
-        InWindow(design, design.controls[static_cast<std::size_t>(c.parent)]).topLeft() + interior);
 }
 
 } // namespace
@@ -123,54 +111,10 @@ void MainWindow::Build() {
     }
 }
 
-QRect MainWindow::GeometryOf(const ControlDesign& c) const {
-    const FormDesign& design = Form1Design;
-    const QRect own = Zoomed(InWindow(design, c), m_zoom);
-    if (c.parent == WindowParent) {
-        return own;
-    }
-    const ControlDesign& parent = design.controls[static_cast<std::size_t>(c.parent)];
-    return own.translated(-Zoomed(InWindow(design, parent), m_zoom).topLeft());
-}
-
 void MainWindow::LayOut(qreal zoom) {
     m_zoom = zoom;
-    setFixedSize(
-        Zoomed(QRect(QPoint(0, 0), ToQRect(Form1Design.rect.Pixels()).size()), zoom).size());
-    FontCache fonts(m_designFace, zoom, logicalDpiY());
-    FontCache designFonts(m_designFace);
-    for (std::size_t row = 0; row < m_controls.size(); ++row) {
-        auto* widget = qobject_cast<QWidget*>(m_controls[row]);
-        if (widget == nullptr) {
-            continue;
-        }
-        const ControlDesign& c = Form1Design.controls[row];
-        widget->setGeometry(GeometryOf(c));
-        if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && zoom != 1) {
-            // Its words on the lines they were written for.
-            const QString text = label->text();
-            widget->setFont(
-                FontBreakingAt(text, fonts.Get(c.font), label->contentsRect().width(),
-                               LineStarts(text, designFonts.Get(c.font), c.rect.Pixels().width)));
-        } else if (!c.font.IsDefault()) {
-            widget->setFont(fonts.Get(c.font));
-        } else if (c.Kind() != ControlKind::PictureBox) {
-            // The desktop's own font, shrunk with the rest; as it is where the form is as designed.
-            QFont font;
-            if (zoom != 1) {
-                font = QApplication::font(widget);
-                if (font.pointSizeF() > 0) {
-                    font.setPointSizeF(font.pointSizeF() * zoom);
-                } else {
-                    font.setPixelSize(std::max(1, qRound(font.pixelSize() * zoom)));
-                }
-            }
-            widget->setFont(font);
-        }
-        if (auto* box = qobject_cast<PictureBox*>(widget)) {
-            box->SetZoom(zoom);
-        }
-    }
+    setFixedSize(ClientSize(Form1Design, zoom));
+    ui::LayOut(Form1Design, zoom, m_controls, m_designFace, logicalDpiY());
 }
 
 QObject* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent) {

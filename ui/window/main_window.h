@@ -40,12 +40,8 @@ private:
     // Creates every control of the design, lays them out as designed, and shows the state.
     void Build();
     QObject* CreateControl(const ControlDesign& c, QWidget* parent);
-    // Lays the form out at `zoom` (see placement.h): the window's client size, every control's
-    // rectangle and font, and the density the picture boxes draw their pictures for. The one
-    // layout, as designed at creation and again after a fit.
+    // Lays the form out at `zoom` (form_layout.h), the window's client size with it.
     void LayOut(qreal zoom);
-    // The rectangle of the control `c` at the current zoom, in its parent's coordinates.
-    QRect GeometryOf(const ControlDesign& c) const;
     PictureBox* CreatePictureBox(const ControlDesign& c, QWidget* parent);
     QLabel* CreateLabel(const ControlDesign& c, QWidget* parent);
     QLineEdit* CreateTextBox(const ControlDesign& c, QWidget* parent);
