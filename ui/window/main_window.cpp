@@ -31,7 +31,7 @@ QRect ToQRect(const PixelRect& r) {
 MainWindow::MainWindow(Beeper& beeper, QString designFace, QWidget* parent)
     : QWidget(parent), m_beeper(beeper), m_designFace(std::move(designFace)),
       m_announcer(this, [this](const QObject* control) { return RowOf(control); }) {
-    KeepLight();
+    KeepLight(*this);
     // The state the design describes, after OpenWindow: the controls are made showing it, so the
     // clock never runs before the first set-up.
     m_state = MakeFormState(DefaultBackground);
@@ -41,27 +41,6 @@ MainWindow::MainWindow(Beeper& beeper, QString designFace, QWidget* parent)
     new KeyDoor(
         this, [this](const Event& e) { Play(e); },
         [this](Role role, int index) { return BoxAt(role, index); });
-}
-
-void MainWindow::KeepLight() {
-    // One light palette whatever the desktop's colour scheme: the design's "default" colours then
-    // mean the same everywhere, its fixed text colours keep the contrast they were chosen for, and
-    // the picture boxes' frames (the shadow colour) stay dark on grey cells. The style still draws
-    // every control, in its own light colours. Where the desktop's palette is that light one, the
-    // window keeps it: the controls then share it instead of each comparing its colours with the
-    // window's (about 2 M instructions at start-up).
-    const QPalette light = LightPalette(*style());
-    if (palette() != light) {
-        setPalette(light);
-    }
-}
-
-void MainWindow::changeEvent(QEvent* event) {
-    // A desktop that turns dark while the game runs: the palette Qt hands down is put right again.
-    if (event->type() == QEvent::PaletteChange) {
-        KeepLight();
-    }
-    QWidget::changeEvent(event);
 }
 
 void MainWindow::Build() {

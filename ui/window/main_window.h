@@ -34,9 +34,6 @@ public:
     const FormState& State() const { return m_state; }
 
 private:
-    // Gives the window the light palette (LightPalette) unless it has that already.
-    void KeepLight();
-    void changeEvent(QEvent* event) override;
     // Creates every control of the design, lays them out as designed, and shows the state.
     void Build();
     QObject* CreateControl(const ControlDesign& c, QWidget* parent);
