@@ -32,8 +32,7 @@ Beeps StepDown(FormState& s) {
 }
 
 Beeps ToggleAnswer(FormState& s) {
-    // The overlays are always shown and hidden together, so overlay 1 stands for all of them.
-    const bool show = !s.Picture3[1].visible;
+    const bool show = !OverlaysVisible(s);
     for (BoxState& overlay : s.Picture3) {
         overlay.visible = show;
     }

@@ -72,7 +72,7 @@ Outcome Apply(FormState& s, const Event& e) {
         }
         return {Operation::Tick, Tick(s)};
     case K::Type: {
-        std::string* box = TextOfBox(s, e.index);
+        std::string* box = TextOfBox(s, static_cast<TextBox>(e.index));
         if (box == nullptr) {
             return {};
         }

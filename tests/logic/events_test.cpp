@@ -69,15 +69,17 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"Timer", Start::SetUp, Event::TimerPeriod(), Operation::Tick},
         RouteCase{"TimerUnderTheAnswer", Start::AnswerShown, Event::TimerPeriod(), Operation::Tick},
         RouteCase{"TimerAfterTheEnd", Start::Finished, Event::TimerPeriod(), Operation::None},
-        RouteCase{"TypeIntoText3", Start::SetUp, Event::Type(3, "x"), Operation::Typing},
-        RouteCase{"TypeIntoNoBox", Start::SetUp, Event::Type(4, "x"), Operation::None}),
+        RouteCase{"TypeIntoText3", Start::SetUp, Event::Type(TextBox::Time, "x"),
+                  Operation::Typing},
+        RouteCase{"TypeIntoNoBox", Start::SetUp, Event(Event::Kind::Type, 4, "x"),
+                  Operation::None}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Routing, TypingWritesOnlyItsBox) {
     FormState s = Make(Start::SetUp);
     FormState expected = s;
     expected.Text1 = "２";
-    EXPECT_TRUE(Apply(s, Event::Type(1, "２")).beeps.empty());
+    EXPECT_TRUE(Apply(s, Event::Type(TextBox::ProblemNumber, "２")).beeps.empty());
     EXPECT_TRUE(s == expected);
 }
 

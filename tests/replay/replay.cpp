@@ -182,8 +182,11 @@ int Run(std::istream& in, std::ostream& out, std::ostream& err) {
             const std::string_view name = rest.substr(0, gap);
             const std::string_view typed =
                 gap == std::string_view::npos ? std::string_view() : rest.substr(gap + 1);
-            const int box = name == "Text1" ? 1 : name == "Text2" ? 2 : name == "Text3" ? 3 : 0;
-            if (box == 0) {
+            const TextBox box = name == "Text1"   ? TextBox::ProblemNumber
+                                : name == "Text2" ? TextBox::Mistakes
+                                : name == "Text3" ? TextBox::Time
+                                                  : TextBox{};
+            if (box == TextBox{}) {
                 return fail("type takes Text1, Text2 or Text3");
             }
             play(Event::Type(box, std::string(typed)));

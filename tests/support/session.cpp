@@ -68,7 +68,7 @@ std::string Session::Play(const Action& a) {
     case K::Ticks:
         return Ticks(a.index);
     case K::Type:
-        return Play(Event::Type(a.index, a.text));
+        return Play(Event(Event::Kind::Type, a.index, a.text));
     }
     return "unknown action\n";
 }

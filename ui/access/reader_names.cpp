@@ -61,9 +61,9 @@ QString AccessibleName(const ControlDesign& c, const Shown& shown) {
     switch (c.role) {
     case Role::TextBox:
         switch (c.box) {
-        case ProblemNumberBox:
+        case TextBox::ProblemNumber:
             return U("問題番号");
-        case MistakesBox:
+        case TextBox::Mistakes:
             return U("お手つき回数");
         default:
             return U("経過時間");

@@ -56,7 +56,7 @@ Shown ShownOf(const ControlDesign& row, const FormState& state) {
 }
 
 bool AnswerShown(const FormState& state) {
-    return state.Picture3[0].visible && state.Picture3[0].picture != Picture::Empty;
+    return OverlaysVisible(state) && state.Picture3[1].picture != Picture::Empty;
 }
 
 std::optional<Event> ClickEventOf(const ControlDesign& row) {

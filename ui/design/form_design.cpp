@@ -25,6 +25,10 @@ constexpr int CellOffset(int k) {
     return 360 + 600 * k + 120 * (k / 3);
 }
 
+// The palette's first four tiles come in the tab order (and in the design table) right after
+// Command1, before the board; the other five and the selection display after the board.
+constexpr int TilesBeforeTheBoard = 4;
+
 // Tab indices that follow a formula.
 constexpr int CellTab(int i) {
     return i == 0 ? 0 : 2 * i + 25;
@@ -33,7 +37,7 @@ constexpr int OverlayTab(int i) {
     return i == 0 ? 9 : 2 * i + 26;
 }
 constexpr int PaletteTab(int t) {
-    return t < 4 ? 2 + t : 183 + t;
+    return t < TilesBeforeTheBoard ? 2 + t : 183 + t;
 }
 
 struct Builder {
@@ -64,7 +68,7 @@ constexpr ControlDesign Box(std::string_view name, Role role, int index, TwipRec
 constexpr bool Told = true;
 constexpr bool Quiet = false;
 
-constexpr ControlDesign Text(std::string_view name, int box, TwipRect r, std::string_view text,
+constexpr ControlDesign Text(std::string_view name, TextBox box, TwipRect r, std::string_view text,
                              FontDesign font, int tab, bool told) {
     C c;
     c.name = name;
@@ -127,8 +131,9 @@ constexpr std::array<Colour, PaletteCount> Picture2Colours = {
 };
 
 constexpr ControlDesign Picture2(int t) {
-    const int left = t < 9 ? 360 + 600 * t : 6240;
-    const Picture picture = t < 9 ? Bank1Picture(t) : Picture::Empty;
+    const bool tile = t != SelectionTile;
+    const int left = tile ? 360 + 600 * t : 6240;
+    const Picture picture = tile ? Bank1Picture(t) : Picture::Empty;
     return Box("Picture2", Role::PaletteTile, t, {left, 6600, CellTwips, CellTwips}, PaletteTab(t),
                Picture2Colours[t], picture);
 }
@@ -197,7 +202,7 @@ constexpr FormDesign Build() {
     AddCell(b, 0);
     b.Add(Button("Command1", Event::Kind::SetUp, {8400, 600, 1335, 735}, "問題セット", 0x00008080,
                  Pt1125, 1));
-    for (int t = 0; t <= 3; ++t) {
+    for (int t = 0; t < TilesBeforeTheBoard; ++t) {
         b.Add(Picture2(t));
     }
     b.Add(Button("Command2", Event::Kind::Answer, {8400, 1440, 1335, 615}, "解答を見る",
@@ -206,15 +211,15 @@ constexpr FormDesign Build() {
                  DefaultFont, 11));
     b.Add(Button("Command4", Event::Kind::StepDown, {7800, 960, 375, 375}, "▼", std::nullopt,
                  DefaultFont, 12));
-    b.Add(Text("Text1", ProblemNumberBox, {6600, 720, 735, 420}, "1", Pt1425, 13, Told));
-    b.Add(Text("Text2", MistakesBox, {7560, 1560, 375, 375}, "", Pt1125, 14, Told));
-    b.Add(Text("Text3", TimeBox, {7080, 3120, 2295, 495}, "", Pt1800Bold, 18, Quiet));
+    b.Add(Text("Text1", TextBox::ProblemNumber, {6600, 720, 735, 420}, "1", Pt1425, 13, Told));
+    b.Add(Text("Text2", TextBox::Mistakes, {7560, 1560, 375, 375}, "", Pt1125, 14, Told));
+    b.Add(Text("Text3", TextBox::Time, {7080, 3120, 2295, 495}, "", Pt1800Bold, 18, Quiet));
     b.Add(Box("Picture4", Role::Cover, NoIndex, {7320, 3840, 2055, 2895}, 22, std::nullopt,
               Picture::Cover));
     for (int i = 1; i < CellCount; ++i) {
         AddCell(b, i);
     }
-    for (int t = 4; t <= 9; ++t) {
+    for (int t = TilesBeforeTheBoard; t < PaletteCount; ++t) {
         b.Add(Picture2(t));
     }
     for (int j = 0; j < 4; ++j) {
@@ -279,7 +284,9 @@ static_assert(TabIndicesAreDistinct());
 
 constexpr bool TextBoxesAreNumbered() {
     for (const ControlDesign& c : Design.controls) {
-        if (c.role == Role::TextBox && (c.box < ProblemNumberBox || c.box > TimeBox)) {
+        const bool named =
+            c.box == TextBox::ProblemNumber || c.box == TextBox::Mistakes || c.box == TextBox::Time;
+        if (c.role == Role::TextBox && !named) {
             return false;
         }
     }

@@ -113,8 +113,8 @@ struct ControlDesign {
     Picture picture = Picture::Empty; // a kanji image, or none
     bool visible = true;
     int tabIndex = NoTabIndex;
-    std::uint32_t interval = 0; // the timer's interval in milliseconds
-    int box = 0;                // a text box: ProblemNumberBox, MistakesBox or TimeBox
+    std::uint32_t interval = 0;               // the timer's interval in milliseconds
+    TextBox box{};                            // a text box: which of the three
     Event::Kind command = Event::Kind::SetUp; // a button: the event its click raises
     // Whether a screen reader is told when the control shows something new. It is not told of the
     // running clock's box (Text3), or it would speak every second; nor of the 81 answer overlays,

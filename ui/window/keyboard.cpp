@@ -1,5 +1,14 @@
 #include "keyboard.h"
 
+#include "picture_box.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+#include <utility>
+
 namespace norvane::ui {
 namespace {
 
@@ -96,6 +105,65 @@ void HeldKeys::Release(int key, bool autoRepeat, unsigned long long time) {
     const auto known = m_keys.find(key);
     const bool tap = known != m_keys.end() && known->second.downAt == time;
     m_keys[key] = Key{false, 0, tap ? std::nullopt : std::optional(time)};
+}
+
+KeyDoor::KeyDoor(QWidget* window, PlayEvent play, BoxAt boxAt)
+    : QObject(window), m_window(window), m_play(std::move(play)), m_boxAt(std::move(boxAt)) {
+    window->installEventFilter(this);
+}
+
+bool KeyDoor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window) {
+        // A window of its own has its QWindow from the first show on; installed again, a filter
+        // still sees each event once. Shown inside another widget it has none.
+        if (event->type() == QEvent::Show) {
+            if (QWindow* handle = m_window->windowHandle()) {
+                handle->installEventFilter(this);
+            }
+        }
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return PlayKey(*key, m_heldKeys.Press(key->key(), key->isAutoRepeat(), key->timestamp()));
+    }
+    case QEvent::KeyRelease: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        m_heldKeys.Release(key->key(), key->isAutoRepeat(), key->timestamp());
+        return false;
+    }
+    case QEvent::FocusOut:
+        // The keyboard went to another window, or a popup: a held key is released there.
+        m_heldKeys.Clear();
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool KeyDoor::PlayKey(const QKeyEvent& event, bool newPress) {
+    auto* box = qobject_cast<PictureBox*>(QApplication::focusWidget());
+    if (box == nullptr || box->window() != m_window) {
+        return false;
+    }
+    const std::optional<KeyAction> action =
+        KeyActionFor(box->Design(), event.key(), event.modifiers());
+    if (!action) {
+        return false; // not the box's key: the box has it, and the ring shows
+    }
+    if (newPress || action->events.empty()) {
+        // A held digit, Space or Enter plays nothing more: one press, one action, as with the
+        // mouse.
+        for (const Event& e : action->events) {
+            m_play(e);
+        }
+    }
+    PictureBox* focus = action->MovesFocus() ? m_boxAt(action->focusRole, action->focusIndex) : box;
+    if (focus != nullptr) {
+        focus->FocusFromKeyboard();
+    }
+    return true;
 }
 
 } // namespace norvane::ui

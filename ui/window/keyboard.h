@@ -6,10 +6,15 @@
 #include "form_design.h"
 #include "norvane/events.h"
 
+#include <QObject>
 #include <Qt>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
+
+class QKeyEvent;
+class QWidget;
 
 namespace norvane::ui {
 
@@ -59,6 +64,36 @@ private:
         std::optional<unsigned long long> repeatAt;
     };
     std::map<int, Key> m_keys;
+};
+
+class PictureBox;
+
+// The one door for keys: a filter on the window's QWindow, which every key event of the window
+// passes once on its way to whatever has the focus. There each press and release is counted
+// (HeldKeys), and a key that belongs to the focused picture box is played: its events go through
+// `play`, as a mouse's would, and the focus moves to the box `boxAt` gives for a role and an index.
+// Any other key goes on to the focused control.
+class KeyDoor final : public QObject {
+public:
+    using PlayEvent = std::function<void(const Event&)>;
+    using BoxAt = std::function<PictureBox*(Role role, int index)>;
+
+    // Opens the door on `window` (a top-level widget), from its first show on; the door belongs to
+    // the window.
+    KeyDoor(QWidget* window, PlayEvent play, BoxAt boxAt);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Plays what a key press does on the focused box (KeyActionFor); false when the key is not the
+    // box's. A held digit, Space or Enter plays once; a held arrow moves on.
+    bool PlayKey(const QKeyEvent& event, bool newPress);
+
+    QWidget* m_window;
+    PlayEvent m_play;
+    BoxAt m_boxAt;
+    HeldKeys m_heldKeys;
 };
 
 } // namespace norvane::ui

@@ -1,7 +1,7 @@
 #include "main_window.h"
 
 #include "command_button.h"
-#include "fonts.h"
+#include "form_layout.h"
 #include "light_theme.h"
 #include "picture_box.h"
 #include "placement.h"
@@ -9,7 +9,6 @@
 #include "to_qt.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -27,51 +26,21 @@ QRect ToQRect(const PixelRect& r) {
     return {r.left, r.top, r.width, r.height};
 }
 
-// The design rectangle of `c`, in design pixels of the window's client area: a child lies inside
-// its parent picture box's one-pixel frame.
-QRect InWindow(const FormDesign& design, const ControlDesign& c) {
-    const QRect own = ToQRect(c.rect.Pixels());
-    if (c.parent == WindowParent) {
-        return own;
-    }
-    const QPoint interior(PictureBox::FrameWidth, PictureBox::FrameWidth);
-    return own.translated(
-        InWindow(design, design.controls[static_cast<std::size_t>(c.parent)]).topLeft() + interior);
-}
-
 } // namespace
 
 MainWindow::MainWindow(Beeper& beeper, QString designFace, QWidget* parent)
     : QWidget(parent), m_beeper(beeper), m_designFace(std::move(designFace)),
       m_announcer(this, [this](const QObject* control) { return RowOf(control); }) {
-    KeepLight();
+    KeepLight(*this);
     // The state the design describes, after OpenWindow: the controls are made showing it, so the
     // clock never runs before the first set-up.
     m_state = MakeFormState(DefaultBackground);
     OpenWindow(m_state);
     Build();
     m_shown = m_state;
-}
-
-void MainWindow::KeepLight() {
-    // One light palette whatever the desktop's colour scheme: the design's "default" colours then
-    // mean the same everywhere, its fixed text colours keep the contrast they were chosen for, and
-    // the picture boxes' frames (the shadow colour) stay dark on grey cells. The style still draws
-    // every control, in its own light colours. Where the desktop's palette is that light one, the
-    // window keeps it: the controls then share it instead of each comparing its colours with the
-    // window's (about 2 M instructions at start-up).
-    const QPalette light = LightPalette(*style());
-    if (palette() != light) {
-        setPalette(light);
-    }
-}
-
-void MainWindow::changeEvent(QEvent* event) {
-    // A desktop that turns dark while the game runs: the palette Qt hands down is put right again.
-    if (event->type() == QEvent::PaletteChange) {
-        KeepLight();
-    }
-    QWidget::changeEvent(event);
+    new KeyDoor(
+        this, [this](const Event& e) { Play(e); },
+        [this](Role role, int index) { return BoxAt(role, index); });
 }
 
 void MainWindow::Build() {
@@ -126,54 +95,10 @@ void MainWindow::Build() {
     }
 }
 
-QRect MainWindow::GeometryOf(const ControlDesign& c) const {
-    const FormDesign& design = Form1Design;
-    const QRect own = Zoomed(InWindow(design, c), m_zoom);
-    if (c.parent == WindowParent) {
-        return own;
-    }
-    const ControlDesign& parent = design.controls[static_cast<std::size_t>(c.parent)];
-    return own.translated(-Zoomed(InWindow(design, parent), m_zoom).topLeft());
-}
-
 void MainWindow::LayOut(qreal zoom) {
     m_zoom = zoom;
-    setFixedSize(
-        Zoomed(QRect(QPoint(0, 0), ToQRect(Form1Design.rect.Pixels()).size()), zoom).size());
-    FontCache fonts(m_designFace, zoom, logicalDpiY());
-    FontCache designFonts(m_designFace);
-    for (std::size_t row = 0; row < m_controls.size(); ++row) {
-        auto* widget = qobject_cast<QWidget*>(m_controls[row]);
-        if (widget == nullptr) {
-            continue;
-        }
-        const ControlDesign& c = Form1Design.controls[row];
-        widget->setGeometry(GeometryOf(c));
-        if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && zoom != 1) {
-            // Its words on the lines they were written for.
-            const QString text = label->text();
-            widget->setFont(
-                FontBreakingAt(text, fonts.Get(c.font), label->contentsRect().width(),
-                               LineStarts(text, designFonts.Get(c.font), c.rect.Pixels().width)));
-        } else if (!c.font.IsDefault()) {
-            widget->setFont(fonts.Get(c.font));
-        } else if (c.Kind() != ControlKind::PictureBox) {
-            // The desktop's own font, shrunk with the rest; as it is where the form is as designed.
-            QFont font;
-            if (zoom != 1) {
-                font = QApplication::font(widget);
-                if (font.pointSizeF() > 0) {
-                    font.setPointSizeF(font.pointSizeF() * zoom);
-                } else {
-                    font.setPixelSize(std::max(1, qRound(font.pixelSize() * zoom)));
-                }
-            }
-            widget->setFont(font);
-        }
-        if (auto* box = qobject_cast<PictureBox*>(widget)) {
-            box->SetZoom(zoom);
-        }
-    }
+    setFixedSize(ClientSize(Form1Design, zoom));
+    ui::LayOut(Form1Design, zoom, m_controls, m_designFace, logicalDpiY());
 }
 
 QObject* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent) {
@@ -265,63 +190,6 @@ QTimer* MainWindow::CreateTimer(const ControlDesign&) {
     timer->setTimerType(Qt::PreciseTimer); // a clock: no drift from coarse timer slack
     connect(timer, &QTimer::timeout, this, [this] { Play(Event::TimerPeriod()); });
     return timer;
-}
-
-void MainWindow::showEvent(QShowEvent* event) {
-    // A window of its own has its QWindow from the first show on; installed again, a filter still
-    // sees each event once. Shown inside another widget it has none.
-    if (QWindow* handle = windowHandle()) {
-        handle->installEventFilter(this);
-    }
-    QWidget::showEvent(event);
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != windowHandle()) {
-        return QWidget::eventFilter(watched, event);
-    }
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        return PlayKey(*key, m_heldKeys.Press(key->key(), key->isAutoRepeat(), key->timestamp()));
-    }
-    case QEvent::KeyRelease: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        m_heldKeys.Release(key->key(), key->isAutoRepeat(), key->timestamp());
-        return false;
-    }
-    case QEvent::FocusOut:
-        // The keyboard went to another window, or a popup: a held key is released there.
-        m_heldKeys.Clear();
-        return false;
-    default:
-        return false;
-    }
-}
-
-bool MainWindow::PlayKey(const QKeyEvent& event, bool newPress) {
-    auto* box = qobject_cast<PictureBox*>(QApplication::focusWidget());
-    if (box == nullptr || box->window() != this) {
-        return false;
-    }
-    const std::optional<KeyAction> action =
-        KeyActionFor(box->Design(), event.key(), event.modifiers());
-    if (!action) {
-        return false; // not the box's key: the box has it, and the ring shows
-    }
-    if (newPress || action->events.empty()) {
-        // A held digit, Space or Enter plays nothing more: one press, one action, as with the
-        // mouse.
-        for (const Event& e : action->events) {
-            Play(e);
-        }
-    }
-    const std::size_t to = static_cast<std::size_t>(action->focusIndex);
-    PictureBox* focus = !action->MovesFocus()             ? box
-                        : action->focusRole == Role::Cell ? m_cells[to]
-                                                          : m_tiles[to];
-    focus->FocusFromKeyboard();
-    return true;
 }
 
 void MainWindow::Play(const Event& event) {
@@ -418,6 +286,17 @@ void MainWindow::ShowText(QLineEdit& box, std::string_view text) {
     if (box.text() != shown) {
         box.setText(shown);
     }
+}
+
+PictureBox* MainWindow::BoxAt(Role role, int index) const {
+    const auto i = static_cast<std::size_t>(index);
+    if (role == Role::Cell && i < m_cells.size()) {
+        return m_cells[i];
+    }
+    if (role == Role::PaletteTile && i < m_tiles.size()) {
+        return m_tiles[i];
+    }
+    return nullptr;
 }
 
 const ControlDesign* MainWindow::RowOf(const QObject* control) const {

@@ -14,7 +14,6 @@
 #include <QWidget>
 #include <array>
 
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QTimer;
@@ -35,31 +34,19 @@ public:
     const FormState& State() const { return m_state; }
 
 private:
-    // Gives the window the light palette (LightPalette) unless it has that already.
-    void KeepLight();
-    void changeEvent(QEvent* event) override;
     // Creates every control of the design, lays them out as designed, and shows the state.
     void Build();
     QObject* CreateControl(const ControlDesign& c, QWidget* parent);
-    // Lays the form out at `zoom` (see placement.h): the window's client size, every control's
-    // rectangle and font, and the density the picture boxes draw their pictures for. The one
-    // layout, as designed at creation and again after a fit.
+    // Lays the form out at `zoom` (form_layout.h), the window's client size with it.
     void LayOut(qreal zoom);
-    // The rectangle of the control `c` at the current zoom, in its parent's coordinates.
-    QRect GeometryOf(const ControlDesign& c) const;
     PictureBox* CreatePictureBox(const ControlDesign& c, QWidget* parent);
     QLabel* CreateLabel(const ControlDesign& c, QWidget* parent);
     QLineEdit* CreateTextBox(const ControlDesign& c, QWidget* parent);
     CommandButton* CreateButton(const ControlDesign& c, QWidget* parent);
     QTimer* CreateTimer(const ControlDesign& c);
-    // The one door for keys: every key event of the window passes its QWindow once, on its way to
-    // whatever has the focus, and is counted there (see HeldKeys).
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    // Plays what a key press does on the focused box (see keyboard.h); false when the key is not
-    // the box's and goes on to the box. A held digit, Space or Enter plays once; a held arrow
-    // moves on.
-    bool PlayKey(const QKeyEvent& event, bool newPress);
+    // The board cell or palette element `index` (Role::Cell or Role::PaletteTile), where the
+    // keyboard moves the focus; null for anything else.
+    PictureBox* BoxAt(Role role, int index) const;
 
     // Plays one event through the rules, shows what it changed, then sounds its beeps in order.
     void Play(const Event& event);
@@ -85,7 +72,6 @@ private:
     std::array<PictureBox*, PaletteCount> m_tiles{};
     // After the controls: it goes before them, and before the window's last focus moves.
     Announcer m_announcer;
-    HeldKeys m_heldKeys;
 };
 
 } // namespace norvane::ui

@@ -40,7 +40,9 @@ struct Event {
     static Event ClickTile(int t) { return Event(Kind::ClickTile, t); }
     static Event ClickCell(int i) { return Event(Kind::ClickCell, i); }
     static Event TimerPeriod() { return Event(Kind::TimerPeriod); }
-    static Event Type(int box, std::string text) { return Event(Kind::Type, box, std::move(text)); }
+    static Event Type(TextBox box, std::string text) {
+        return Event(Kind::Type, static_cast<int>(box), std::move(text));
+    }
 };
 
 // The operations of the game, the player's editing of a text box (which runs none of them), and

@@ -55,10 +55,12 @@ constexpr int CellColumn(int cell) {
 }
 
 // The text boxes Text1, Text2 and Text3 by the number in their names, which the design and
-// Event::Type use.
-inline constexpr int ProblemNumberBox = 1; // Text1
-inline constexpr int MistakesBox = 2;      // Text2
-inline constexpr int TimeBox = 3;          // Text3
+// Event::Type use. An event from outside may carry any number; one that names no box reaches none.
+enum class TextBox : int {
+    ProblemNumber = 1, // Text1
+    Mistakes = 2,      // Text2
+    Time = 3,          // Text3
+};
 
 inline constexpr int MaxMistakes = 10;
 
@@ -125,13 +127,17 @@ struct FormState {
 // colour of picture boxes the design leaves at the platform's default.
 FormState MakeFormState(Colour defaultBackground = DefaultBackground);
 
-// The text of the text box numbered `box` (ProblemNumberBox, MistakesBox or TimeBox) in `state`, or
-// null for a number that names none.
-constexpr auto* TextOfBox(auto& state, int box) {
-    return box == ProblemNumberBox ? &state.Text1
-           : box == MistakesBox    ? &state.Text2
-           : box == TimeBox        ? &state.Text3
-                                   : nullptr;
+// The text of the text box `box` in `state`, or null for a number that names none.
+constexpr auto* TextOfBox(auto& state, TextBox box) {
+    return box == TextBox::ProblemNumber ? &state.Text1
+           : box == TextBox::Mistakes    ? &state.Text2
+           : box == TextBox::Time        ? &state.Text3
+                                         : nullptr;
+}
+
+// The answer overlays are always shown and hidden together, so overlay 1 stands for all of them.
+inline bool OverlaysVisible(const FormState& s) {
+    return s.Picture3[1].visible;
 }
 
 // Board cell i is empty exactly when its colour is EmptyCellColor.

@@ -2,12 +2,14 @@
 // A value v in 1..9 stands for palette tile v - 1; a given of 0 marks a cell that starts empty.
 #pragma once
 
+#include "norvane/form_state.h"
+
 #include <array>
 #include <cstdint>
 
 namespace norvane {
 
-using Grid = std::array<std::uint8_t, 81>;
+using Grid = std::array<std::uint8_t, CellCount>;
 
 struct Problem {
     Grid solution;
