@@ -109,6 +109,16 @@ void AddDesignFaceAsFallback(const QString& desktopFace, const QString& designFa
     }
 }
 
+StartedFonts SetUpFonts() {
+    StartedFonts started;
+    // The desktop's face first: asked after the stand-in is registered, the stand-in may answer
+    // for the desktop's generic name where no other face has Japanese.
+    started.desktopFace = DesktopFace(QApplication::font());
+    started.designFace = RegisterDesignFace();
+    AddDesignFaceAsFallback(started.desktopFace, started.designFace);
+    return started;
+}
+
 QList<int> LineStarts(const QString& text, const QFont& font, int width) {
     QTextLayout layout(text, font);
     QTextOption option;

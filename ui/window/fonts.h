@@ -15,9 +15,9 @@ namespace norvane::ui {
 // The face every design font asks for.
 inline constexpr char DesignFamily[] = "ＭＳ Ｐゴシック";
 
-// The fonts are set up at start-up, in main, once the application exists and before any widget,
-// in this order: the desktop's face (DesktopFace), the stand-in registered and the design face
-// chosen (RegisterDesignFace), the design face put behind the desktop's font in menus
+// The fonts are set up at start-up by SetUpFonts, once the application exists and before any
+// widget, in this order: the desktop's face (DesktopFace), the stand-in registered and the design
+// face chosen (RegisterDesignFace), the design face put behind the desktop's font in menus
 // (AddDesignFaceAsFallback). The design face then goes to the window.
 
 // The face the desktop's font `font` is drawn in, as fontconfig matches it, the way the toolkit
@@ -51,6 +51,15 @@ QString RegisterDesignFace();
 // is first used (about 2.4 M instructions at start-up); given one, only once a character is
 // missing, which no control but a menu shows.
 void AddDesignFaceAsFallback(const QString& desktopFace, const QString& designFace);
+
+// The faces the fonts were set up with.
+struct StartedFonts {
+    QString desktopFace; // DesktopFace's
+    QString designFace;  // RegisterDesignFace's
+};
+
+// Sets the fonts up, in the order above. Call once, before any widget.
+StartedFonts SetUpFonts();
 
 // Where the lines of `text` start when a label `width` pixels wide breaks it into lines in `font`,
 // as a word-wrapping label does.
