@@ -270,13 +270,26 @@ private slots:
 
     // A label whose lines no change of the spacing between letters alone puts back where they
     // were written, in a font just too large for them: FontBreakingAt changes the size too, by
-    // no more than it must, within the steps it searches in.
+    // no more than it must, within the steps it searches in, and the spacing from the font's own:
+    // that of a bold face the toolkit emboldens is a pixel. A font that breaks as written it
+    // leaves as it is.
+    void fontBreakingAtChangesTheSizeLeast_data() {
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<qreal>("spacing");
+        QTest::newRow("regular") << false << 0.0;
+        QTest::newRow("emboldened") << true << 1.0;
+    }
     void fontBreakingAtChangesTheSizeLeast() {
+        QFETCH(bool, bold);
+        QFETCH(qreal, spacing);
         const QString text = QStringLiteral("漢字で遊ぶパズルを次々に公開しています。");
         QFont font(Fonts().designFace);
         font.setPointSizeF(12);
+        font.setBold(bold);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
         const int width = 5 * QFontInfo(font).pixelSize() + 7; // five kanji and some room
         const QList<int> wanted = LineStarts(text, font, width);
+        QCOMPARE(FontBreakingAt(text, font, width, wanted), font);
         // The smallest size, in steps of a thousandth, at which even half a pixel less between
         // letters breaks the text earlier.
         QFont grown = font;
@@ -286,7 +299,7 @@ private slots:
             ++steps;
             grown.setPointSizeF(font.pointSizeF() * (1 + steps * 0.001));
             tight = grown;
-            tight.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);
+            tight.setLetterSpacing(QFont::AbsoluteSpacing, spacing - 0.5);
         } while (!BreaksEarlier(LineStarts(text, tight, width), wanted) && steps < 300);
         QVERIFY(BreaksEarlier(LineStarts(text, tight, width), wanted));
         const QFont fixed = FontBreakingAt(text, grown, width, wanted);
@@ -294,7 +307,8 @@ private slots:
         QVERIFY(fixed.pointSizeF() < grown.pointSizeF());
         QVERIFY2(fixed.pointSizeF() >= grown.pointSizeF() * 0.99,
                  qPrintable(QString::number(fixed.pointSizeF() / grown.pointSizeF())));
-        QVERIFY(std::abs(fixed.letterSpacing()) <= 0.5);
+        QVERIFY2(std::abs(fixed.letterSpacing() - spacing) <= 0.5,
+                 qPrintable(QString::number(fixed.letterSpacing())));
     }
 
     // The controls in the desktop's own font (the step buttons) have it at the form's zoom, within
