@@ -9,9 +9,10 @@
 //
 // The build runs this test several times, with QT_SCALE_FACTOR 1, 1.5, 2 and 3 on one 1920 x 1080
 // screen, once on two screens that Qt scales by 1 and 2 (screens/two_densities.json with
-// QT_SCREEN_SCALE_FACTORS), and at 1 and 2 on a 1024 x 600 screen (screens/small.json).
-// NORVANE_TEST_RATIO is the ratio a run is meant to have, so that a run the environment failed to
-// scale fails instead of passing at ratio 1.
+// QT_SCREEN_SCALE_FACTORS), and at 1 and 2 on a 1024 x 600 screen (screens/small.json), there
+// once more with Qt's font dpi at 120. NORVANE_TEST_RATIO is the ratio a run is meant to have, so
+// that a run the environment failed to scale fails instead of passing at ratio 1; NORVANE_TEST_DPI
+// likewise the window's logical dpi.
 #include "fonts.h"
 #include "form_design.h"
 #include "norvane/assets.h"
@@ -82,6 +83,10 @@ private slots:
         const qreal expected = qEnvironmentVariable("NORVANE_TEST_RATIO").toDouble(&ok);
         QVERIFY2(ok, "NORVANE_TEST_RATIO names the ratio this run is meant to have");
         QCOMPARE(ratio, expected);
+        // Likewise the window's logical dpi, in the run that sets Qt's font dpi.
+        if (qEnvironmentVariableIsSet("NORVANE_TEST_DPI")) {
+            QCOMPARE(w->window->logicalDpiY(), qEnvironmentVariableIntValue("NORVANE_TEST_DPI"));
+        }
         // Problem 1 on the board, so that cells show pictures.
         w->Click("Command1");
         QTRY_COMPARE(w->Text("Text1"), QStringLiteral("1"));

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QPaintDevice>
 #include <QStringList>
 #include <QTextLayout>
 #include <algorithm>
@@ -322,7 +323,8 @@ QFont FontCache::Get(const FontDesign& design) {
         if (m_zoom == 1) {
             font.setPixelSize(design.PixelSize());
         } else {
-            font.setPointSizeF(design.PixelSize() * m_zoom * 72 / m_dpi);
+            font.setPointSizeF(design.PixelSize() * m_zoom * 72 / m_window->logicalDpiY());
+            font = QFont(font, m_window);
         }
         font.setBold(design.bold);
         font.setItalic(design.italic);

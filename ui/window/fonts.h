@@ -78,14 +78,17 @@ QFont FontBreakingAt(const QString& text, const QFont& font, int width,
 
 // The fonts of the design entries for a form laid out at `zoom`. Pixel sizes keep the layout
 // independent of the screen's dpi; at a zoom below 1 the size is the design's pixel size times the
-// zoom, fractions included, given as a point size for a device of `logicalDpi` (that of the
-// window the fonts are for), so that the text keeps its proportion to the boxes it lies in. Equal
-// designs get copies of one QFont, so each distinct font is set up and resolved only once.
+// zoom, fractions included, given as a point size for `window`, the device the fonts are for, so
+// that the text keeps its proportion to the boxes it lies in. Such a font is made for that device:
+// laid out on its own (LineStarts, FontBreakingAt) it then measures as the window draws it, not at
+// the primary screen's dpi, which differs from the window's where the player sets Qt's font dpi
+// without Qt's scaling. Equal designs get copies of one QFont, so each distinct font is set up and
+// resolved only once.
 class FontCache {
 public:
-    // The fonts set in the face `face` (RegisterDesignFace's).
-    explicit FontCache(QString face, qreal zoom = 1, qreal logicalDpi = 96)
-        : m_face(std::move(face)), m_zoom(zoom), m_dpi(logicalDpi) {}
+    // The fonts set in the face `face` (RegisterDesignFace's); `window` is needed at a zoom only.
+    explicit FontCache(QString face, qreal zoom = 1, const QPaintDevice* window = nullptr)
+        : m_face(std::move(face)), m_zoom(zoom), m_window(window) {}
 
     QFont Get(const FontDesign& design);
 
@@ -96,7 +99,7 @@ private:
     };
     QString m_face;
     qreal m_zoom;
-    qreal m_dpi;
+    const QPaintDevice* m_window;
     std::vector<Entry> m_entries; // a handful: one per distinct design font
 };
 

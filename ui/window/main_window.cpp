@@ -135,7 +135,7 @@ void MainWindow::LayOut(qreal zoom) {
     m_zoom = zoom;
     setFixedSize(
         Zoomed(QRect(QPoint(0, 0), ToQRect(Form1Design.rect.Pixels()).size()), zoom).size());
-    FontCache fonts(m_designFace, zoom, logicalDpiY());
+    FontCache fonts(m_designFace, zoom, this);
     FontCache designFonts(m_designFace);
     for (std::size_t row = 0; row < m_controls.size(); ++row) {
         auto* widget = qobject_cast<QWidget*>(m_controls[row]);
