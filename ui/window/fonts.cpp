@@ -112,8 +112,8 @@ void AddDesignFaceAsFallback(const QString& desktopFace, const QString& designFa
 
 StartedFonts SetUpFonts() {
     StartedFonts started;
-    // The desktop's face first: asked after the stand-in is registered, the stand-in may answer
-    // for the desktop's generic name where no other face has Japanese.
+    // The desktop's face first: asked after the stand-in is registered, fontconfig may match the
+    // stand-in to the desktop's generic name (see DesktopFace).
     started.desktopFace = DesktopFace(QApplication::font());
     started.designFace = RegisterDesignFace();
     AddDesignFaceAsFallback(started.desktopFace, started.designFace);
