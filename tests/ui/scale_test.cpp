@@ -9,9 +9,10 @@
 //
 // The build runs this test several times, with QT_SCALE_FACTOR 1, 1.5, 2 and 3 on one 1920 x 1080
 // screen, once on two screens that Qt scales by 1 and 2 (screens/two_densities.json with
-// QT_SCREEN_SCALE_FACTORS), and at 1 and 2 on a 1024 x 600 screen (screens/small.json).
-// NORVANE_TEST_RATIO is the ratio a run is meant to have, so that a run the environment failed to
-// scale fails instead of passing at ratio 1.
+// QT_SCREEN_SCALE_FACTORS), and at 1 and 2 on a 1024 x 600 screen (screens/small.json), there
+// once more with Qt's font dpi at 120. NORVANE_TEST_RATIO is the ratio a run is meant to have, so
+// that a run the environment failed to scale fails instead of passing at ratio 1; NORVANE_TEST_DPI
+// likewise the window's logical dpi.
 #include "fonts.h"
 #include "form_design.h"
 #include "norvane/assets.h"
@@ -82,6 +83,10 @@ private slots:
         const qreal expected = qEnvironmentVariable("NORVANE_TEST_RATIO").toDouble(&ok);
         QVERIFY2(ok, "NORVANE_TEST_RATIO names the ratio this run is meant to have");
         QCOMPARE(ratio, expected);
+        // Likewise the window's logical dpi, in the run that sets Qt's font dpi.
+        if (qEnvironmentVariableIsSet("NORVANE_TEST_DPI")) {
+            QCOMPARE(w->window->logicalDpiY(), qEnvironmentVariableIntValue("NORVANE_TEST_DPI"));
+        }
         // Problem 1 on the board, so that cells show pictures.
         w->Click("Command1");
         QTRY_COMPARE(w->Text("Text1"), QStringLiteral("1"));
@@ -270,13 +275,26 @@ private slots:
 
     // A label whose lines no change of the spacing between letters alone puts back where they
     // were written, in a font just too large for them: FontBreakingAt changes the size too, by
-    // no more than it must, within the steps it searches in.
+    // no more than it must, within the steps it searches in, and the spacing from the font's own:
+    // that of a bold face the toolkit emboldens is a pixel. A font that breaks as written it
+    // leaves as it is.
+    void fontBreakingAtChangesTheSizeLeast_data() {
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<qreal>("spacing");
+        QTest::newRow("regular") << false << 0.0;
+        QTest::newRow("emboldened") << true << 1.0;
+    }
     void fontBreakingAtChangesTheSizeLeast() {
+        QFETCH(bool, bold);
+        QFETCH(qreal, spacing);
         const QString text = QStringLiteral("漢字で遊ぶパズルを次々に公開しています。");
         QFont font(Fonts().designFace);
         font.setPointSizeF(12);
+        font.setBold(bold);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
         const int width = 5 * QFontInfo(font).pixelSize() + 7; // five kanji and some room
         const QList<int> wanted = LineStarts(text, font, width);
+        QCOMPARE(FontBreakingAt(text, font, width, wanted), font);
         // The smallest size, in steps of a thousandth, at which even half a pixel less between
         // letters breaks the text earlier.
         QFont grown = font;
@@ -286,7 +304,7 @@ private slots:
             ++steps;
             grown.setPointSizeF(font.pointSizeF() * (1 + steps * 0.001));
             tight = grown;
-            tight.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);
+            tight.setLetterSpacing(QFont::AbsoluteSpacing, spacing - 0.5);
         } while (!BreaksEarlier(LineStarts(text, tight, width), wanted) && steps < 300);
         QVERIFY(BreaksEarlier(LineStarts(text, tight, width), wanted));
         const QFont fixed = FontBreakingAt(text, grown, width, wanted);
@@ -294,7 +312,8 @@ private slots:
         QVERIFY(fixed.pointSizeF() < grown.pointSizeF());
         QVERIFY2(fixed.pointSizeF() >= grown.pointSizeF() * 0.99,
                  qPrintable(QString::number(fixed.pointSizeF() / grown.pointSizeF())));
-        QVERIFY(std::abs(fixed.letterSpacing()) <= 0.5);
+        QVERIFY2(std::abs(fixed.letterSpacing() - spacing) <= 0.5,
+                 qPrintable(QString::number(fixed.letterSpacing())));
     }
 
     // The controls in the desktop's own font (the step buttons) have it at the form's zoom, within

@@ -88,6 +88,18 @@ foreach(run "1.5;full_hd;1.5" "2;uhd;2" "3;uhd;3" "1;two_densities;1" "1;small;1
         LABELS ui
     )
 endforeach()
+# Once more on the small screen with Qt's font dpi at 120 and its scaling off, as a player may set
+# them for larger text: the window's logical dpi is then 120, the primary screen's (the toolkit's
+# default for fonts not made for a device) still 96.
+set(norvane_font_dpi_environment ${norvane_ui_test_environment})
+list(FILTER norvane_font_dpi_environment EXCLUDE REGEX "^(QT_QPA_PLATFORM|QT_FONT_DPI)=")
+add_test(NAME ui.scale_test.small_font_dpi_120 COMMAND scale_test)
+set_tests_properties(ui.scale_test.small_font_dpi_120 PROPERTIES
+    ENVIRONMENT "${norvane_font_dpi_environment};QT_FONT_DPI=120;NORVANE_TEST_DPI=120;NORVANE_TEST_RATIO=1;QT_QPA_PLATFORM=offscreen:configfile=${norvane_screens}/small.json"
+    ENVIRONMENT_MODIFICATION
+        "QT_QPA_PLATFORMTHEME=unset:;QT_STYLE_OVERRIDE=unset:;QT_SCREEN_SCALE_FACTORS=unset:"
+    LABELS ui
+)
 # The second screen's density is Qt's own per-screen scale, as on a desktop with a scale set for
 # each screen, not the ratio the platform plugin gives the screen: Qt 6.8's offscreen platform
 # leaves a window moved to a screen of ratio 2 at ratio 1 (a bare Qt program too), whereas Qt

@@ -75,9 +75,12 @@ private slots:
     }
 
     // The game's face stands behind the desktop's font in the menus, not in front of it: the font
-    // the controls keep, and the menus' first face, is still the desktop's.
+    // the controls keep, and the menus' first face, is still the desktop's. And only in the menus:
+    // behind the controls' font too, it would have the toolkit search fontconfig's fallbacks
+    // before the first frame.
     void theGamesFaceStandsBehindTheDesktopsFont() {
         QCOMPARE(QFontInfo(QApplication::font()).family(), m_desktopFace);
+        QCOMPARE(QApplication::font().families(), QStringList{m_desktopFace});
         const QFont menus = QApplication::font("QMenu");
         QCOMPARE(QFontInfo(menus).family(), m_desktopFace);
         QCOMPARE(menus.families().last(), Fonts().designFace);

@@ -77,20 +77,10 @@ inline QString ControlName(const ControlDesign& c) {
     return FromUtf8(ObjectName(c));
 }
 
-// The program's fonts as its main sets them up before its window (see fonts.h), once for the test
-// process: the desktop's face, the stand-in registered, the design face behind the desktop's font.
-struct StartedFonts {
-    QString desktopFace;
-    QString designFace;
-};
+// The program's fonts, set up as its main sets them up before its window, once for the test
+// process.
 inline const StartedFonts& Fonts() {
-    static const StartedFonts fonts = [] {
-        StartedFonts started;
-        started.desktopFace = DesktopFace(QApplication::font());
-        started.designFace = RegisterDesignFace();
-        AddDesignFaceAsFallback(started.desktopFace, started.designFace);
-        return started;
-    }();
+    static const StartedFonts fonts = SetUpFonts();
     return fonts;
 }
 

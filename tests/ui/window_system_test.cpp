@@ -4,7 +4,9 @@
 // choice the player made, left as it is.
 #include "window_system.h"
 
+#include <QLibraryInfo>
 #include <QTest>
+#include <QVersionNumber>
 
 namespace norvane::ui::test {
 
@@ -75,6 +77,18 @@ private slots:
         const SessionFacts session{platform,       decoration, sessionType,
                                    currentDesktop, xDisplay,   [plugins] { return plugins; }};
         QCOMPARE(ChoosePlatform(session), expected);
+    }
+
+    // The title bars Qt brings are found in its own plugin folder, where no QT_PLUGIN_PATH names
+    // it: its own one on every version, and from Qt 6.8 on GNOME's, with which the game stays on
+    // Wayland there.
+    void findsQtsOwnTitleBars() {
+        qunsetenv("QT_PLUGIN_PATH");
+        const QStringList plugins = DecorationPlugins();
+        QVERIFY2(plugins.contains(QLatin1String("bradient")), qPrintable(plugins.join(' ')));
+        if (QLibraryInfo::version() >= QVersionNumber(6, 8)) {
+            QVERIFY2(plugins.contains(QLatin1String("adwaita")), qPrintable(plugins.join(' ')));
+        }
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QPaintDevice>
 #include <QStringList>
 #include <QTextLayout>
 #include <algorithm>
@@ -107,6 +108,16 @@ void AddDesignFaceAsFallback(const QString& desktopFace, const QString& designFa
         font.setFamilies({desktopFace, designFace});
         QApplication::setFont(font, "QMenu");
     }
+}
+
+StartedFonts SetUpFonts() {
+    StartedFonts started;
+    // The desktop's face first: asked after the stand-in is registered, fontconfig may match the
+    // stand-in to the desktop's generic name (see DesktopFace).
+    started.desktopFace = DesktopFace(QApplication::font());
+    started.designFace = RegisterDesignFace();
+    AddDesignFaceAsFallback(started.desktopFace, started.designFace);
+    return started;
 }
 
 QList<int> LineStarts(const QString& text, const QFont& font, int width) {
@@ -312,7 +323,8 @@ QFont FontCache::Get(const FontDesign& design) {
         if (m_zoom == 1) {
             font.setPixelSize(design.PixelSize());
         } else {
-            font.setPointSizeF(design.PixelSize() * m_zoom * 72 / m_dpi);
+            font.setPointSizeF(design.PixelSize() * m_zoom * 72 / m_window->logicalDpiY());
+            font = QFont(font, m_window);
         }
         font.setBold(design.bold);
         font.setItalic(design.italic);

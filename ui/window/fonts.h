@@ -15,9 +15,9 @@ namespace norvane::ui {
 // The face every design font asks for.
 inline constexpr char DesignFamily[] = "ＭＳ Ｐゴシック";
 
-// The fonts are set up at start-up, in main, once the application exists and before any widget,
-// in this order: the desktop's face (DesktopFace), the stand-in registered and the design face
-// chosen (RegisterDesignFace), the design face put behind the desktop's font in menus
+// The fonts are set up at start-up by SetUpFonts, once the application exists and before any
+// widget, in this order: the desktop's face (DesktopFace), the stand-in registered and the design
+// face chosen (RegisterDesignFace), the design face put behind the desktop's font in menus
 // (AddDesignFaceAsFallback). The design face then goes to the window.
 
 // The face the desktop's font `font` is drawn in, as fontconfig matches it, the way the toolkit
@@ -52,6 +52,15 @@ QString RegisterDesignFace();
 // missing, which no control but a menu shows.
 void AddDesignFaceAsFallback(const QString& desktopFace, const QString& designFace);
 
+// The faces the fonts were set up with.
+struct StartedFonts {
+    QString desktopFace; // DesktopFace's
+    QString designFace;  // RegisterDesignFace's
+};
+
+// Sets the fonts up, in the order above. Call once, before any widget.
+StartedFonts SetUpFonts();
+
 // Where the lines of `text` start when a label `width` pixels wide breaks it into lines in `font`,
 // as a word-wrapping label does.
 QList<int> LineStarts(const QString& text, const QFont& font, int width);
@@ -69,14 +78,17 @@ QFont FontBreakingAt(const QString& text, const QFont& font, int width,
 
 // The fonts of the design entries for a form laid out at `zoom`. Pixel sizes keep the layout
 // independent of the screen's dpi; at a zoom below 1 the size is the design's pixel size times the
-// zoom, fractions included, given as a point size for a device of `logicalDpi` (that of the
-// window the fonts are for), so that the text keeps its proportion to the boxes it lies in. Equal
-// designs get copies of one QFont, so each distinct font is set up and resolved only once.
+// zoom, fractions included, given as a point size for `window`, the device the fonts are for, so
+// that the text keeps its proportion to the boxes it lies in. Such a font is made for that device:
+// laid out on its own (LineStarts, FontBreakingAt) it then measures as the window draws it, not at
+// the primary screen's dpi, which differs from the window's where the player sets Qt's font dpi
+// without Qt's scaling. Equal designs get copies of one QFont, so each distinct font is set up and
+// resolved only once.
 class FontCache {
 public:
-    // The fonts set in the face `face` (RegisterDesignFace's).
-    explicit FontCache(QString face, qreal zoom = 1, qreal logicalDpi = 96)
-        : m_face(std::move(face)), m_zoom(zoom), m_dpi(logicalDpi) {}
+    // The fonts set in the face `face` (RegisterDesignFace's); `window` is needed at a zoom only.
+    explicit FontCache(QString face, qreal zoom = 1, const QPaintDevice* window = nullptr)
+        : m_face(std::move(face)), m_zoom(zoom), m_window(window) {}
 
     QFont Get(const FontDesign& design);
 
@@ -87,7 +99,7 @@ private:
     };
     QString m_face;
     qreal m_zoom;
-    qreal m_dpi;
+    const QPaintDevice* m_window;
     std::vector<Entry> m_entries; // a handful: one per distinct design font
 };
 

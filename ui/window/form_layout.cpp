@@ -44,8 +44,8 @@ QRect GeometryOf(const FormDesign& design, const ControlDesign& c, qreal zoom) {
 
 void LayOut(const FormDesign& design, qreal zoom,
             const std::array<QObject*, ControlCount>& controls, const QString& designFace,
-            qreal logicalDpi) {
-    FontCache fonts(designFace, zoom, logicalDpi);
+            const QPaintDevice* window) {
+    FontCache fonts(designFace, zoom, window);
     FontCache designFonts(designFace);
     for (std::size_t row = 0; row < controls.size(); ++row) {
         auto* widget = qobject_cast<QWidget*>(controls[row]);

@@ -12,6 +12,7 @@
 #include <array>
 
 class QObject;
+class QPaintDevice;
 
 namespace norvane::ui {
 
@@ -23,11 +24,11 @@ QSize ClientSize(const FormDesign& design, qreal zoom);
 QRect GeometryOf(const FormDesign& design, const ControlDesign& c, qreal zoom);
 
 // Lays out `controls` (the controls of `design`, by row; the timer has no place) at `zoom`: each
-// widget's rectangle, its font (the design's, in `designFace`, for `logicalDpi`, or the desktop's,
+// widget's rectangle, its font (the design's, in `designFace`, made for `window`, or the desktop's,
 // shrunk with the rest), and each picture box's density. A label at a zoom keeps its words on the
 // lines they were written for.
 void LayOut(const FormDesign& design, qreal zoom,
             const std::array<QObject*, ControlCount>& controls, const QString& designFace,
-            qreal logicalDpi);
+            const QPaintDevice* window);
 
 } // namespace norvane::ui

@@ -69,15 +69,10 @@ int main(int argc, char* argv[]) {
     norvane::ui::UseLightStyle();
     norvane::ui::LoadQtTranslation();
     norvane::ui::ReportExtentsInScreenPixels();
-    // The fonts, in this order, before any widget. The desktop's face first: fontconfig's answer
-    // for the desktop's font, found before the stand-in is registered (see DesktopFace). Then the
-    // stand-in registered, which throws away every font engine built so far, and the design face
-    // chosen. Last, the design face behind the desktop's font in menus.
-    const QString desktopFace = norvane::ui::DesktopFace(QApplication::font());
-    const QString designFace = norvane::ui::RegisterDesignFace();
-    norvane::ui::AddDesignFaceAsFallback(desktopFace, designFace);
+    // The fonts, before any widget.
+    const norvane::ui::StartedFonts fonts = norvane::ui::SetUpFonts();
     norvane::ui::DesktopBeeper beeper;
-    norvane::ui::MainWindow window(beeper, designFace);
+    norvane::ui::MainWindow window(beeper, fonts.designFace);
     window.show();
     new IconAfterFirstFrame(window.windowHandle());
     return QApplication::exec();

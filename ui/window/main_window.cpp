@@ -98,7 +98,7 @@ void MainWindow::Build() {
 void MainWindow::LayOut(qreal zoom) {
     m_zoom = zoom;
     setFixedSize(ClientSize(Form1Design, zoom));
-    ui::LayOut(Form1Design, zoom, m_controls, m_designFace, logicalDpiY());
+    ui::LayOut(Form1Design, zoom, m_controls, m_designFace, this);
 }
 
 QObject* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent) {

@@ -20,8 +20,8 @@ bool IsGnome(const QByteArray& currentDesktop) {
     });
 }
 
-// The keys of the Wayland decoration plugins where Qt looks for them (QT_PLUGIN_PATH, then its
-// own plugin folder), read from each plugin's metadata without loading it.
+} // namespace
+
 QStringList DecorationPlugins() {
     QStringList folders =
         qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
@@ -41,8 +41,6 @@ QStringList DecorationPlugins() {
     }
     return keys;
 }
-
-} // namespace
 
 QByteArray ChoosePlatform(const SessionFacts& session) {
     if (session.sessionType != "wayland" || !IsGnome(session.currentDesktop) ||

@@ -30,6 +30,10 @@ struct SessionFacts {
 // a platform or a title bar.
 QByteArray ChoosePlatform(const SessionFacts& session);
 
+// The keys of the Wayland decoration plugins where Qt looks for them (QT_PLUGIN_PATH, then its
+// own plugin folder), read from each plugin's metadata without loading it.
+QStringList DecorationPlugins();
+
 // Reads the session from the environment and sets QT_QPA_PLATFORM as ChoosePlatform says. Called
 // before the application object is made, which is when Qt reads it.
 void ChoosePlatformForSession();
