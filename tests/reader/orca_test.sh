@@ -281,11 +281,11 @@ key() {
     xdotool key "$k"
     expect "$@"
     check_lines
+    took=$(((${EPOCHREALTIME/./} - start) / 1000))
+    [ $took -gt $slowest ] && slowest=$took && slowest_key="$k → $*"
     case $k in
     Tab | shift+Tab | Up | Down | Left | Right) felt "$1" ;;
     esac
-    took=$(((${EPOCHREALTIME/./} - start) / 1000))
-    [ $took -gt $slowest ] && slowest=$took && slowest_key="$k → $*"
 }
 
 # The solution and the given cells of problem 1, from the rules themselves: tile index per cell,
