@@ -42,9 +42,10 @@ test_packages=(
     # ways to them (its PulseAudio backend, and its ALSA backend through ALSA's PulseAudio plugin).
     pulseaudio pulseaudio-utils libcanberra-pulse libasound2-plugins
     pipewire pipewire-bin pipewire-pulse wireplumber
-    # The screen reader test: Orca, speaking through speech-dispatcher, with the AT-SPI bus; pgrep
+    # The screen reader test: Orca, speaking through speech-dispatcher and showing on brltty's
+    # virtual braille display (through BrlAPI's Python binding), with the AT-SPI bus; pgrep
     # (procps) to find another Orca; keys through XTEST.
-    orca speech-dispatcher at-spi2-core procps xdotool
+    orca speech-dispatcher brltty python3-brlapi at-spi2-core procps xdotool
 )
 package_packages=("${run_packages[@]}" dpkg-dev file)
 # What scripts/test-debian13.sh needs on the machine that runs it.

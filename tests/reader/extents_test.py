@@ -47,7 +47,7 @@ GROUPS = [
 ]
 
 # Controls whose figures the run prints, by name: a cell, a tile, a button and a text box.
-SHOWN = ["盤 1行目 1列目：空き", "漢字の札 習", "問題セット", "問題番号"]
+SHOWN = ["盤 1行目 1列目：空き", "漢字の札 4番の習", "問題セット", "問題番号（1〜100）"]
 
 WAIT_SECONDS = 60
 # Faults printed for each run; the rest are counted.

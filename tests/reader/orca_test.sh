@@ -12,6 +12,11 @@
 # line that shows a board cell or the answer button must show it as it is (or, during the key that
 # changes it, as it was just before): a braille reader has nothing else to go by.
 #
+# Orca's braille goes to a real brltty (its virtual display driver, default text table), and a
+# display of this run, 40 cells, records the dots brltty shows. The lines of the controls the
+# player reaches, the answer button shown and hidden included, must all feel different: with a
+# table that has no kanji, not only in length.
+#
 # From Qt 6.8 on, the game leaves out news that the focused control's new name already tells,
 # which Qt 6.8 sends to the reader and the reader speaks (a kanji placed on the focused cell, the
 # answer shown or hidden from its button); before, the news says it, and the braille line shows the
@@ -78,6 +83,10 @@ fail() {
     transcript >&2
     echo "--- what Orca put on the braille line:" >&2
     braille >&2
+    if [ -s "$work/controls" ]; then
+        echo "--- the controls' lines on the braille display:" >&2
+        sort -u "$work/controls" >&2
+    fi
     echo "--- the game's output:" >&2
     cat "$work/game.log" >&2
     keep=1
@@ -102,7 +111,7 @@ export XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime
 # Nothing of the desktop's: settings in memory, the C locale for programs, and Orca's own
 # messages in Japanese, as a Japanese player hears them.
 export GSETTINGS_BACKEND=memory LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=ja
-unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SPEECHD_ADDRESS
+unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SPEECHD_ADDRESS BRLAPI_HOST BRLAPI_AUTH
 unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 
 Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
@@ -137,6 +146,37 @@ debug.debugFile.reconfigure(line_buffering=True)
 debug.getAccessibleDetails = lambda *args, **kwargs: ""
 EOF
 
+# brltty with its virtual display driver, and that display played by a small client of this run:
+# a 40-cell line that records every line of dots brltty shows it ("Braille 1|12|…") with the text
+# behind them ("Visual …"), as a braille reader would feel them. brltty keeps its default text
+# table and hands its BrlAPI to Orca on a socket number of its own.
+brlapi=40
+while [ -e "/var/lib/BrlAPI/$brlapi" ]; do brlapi=$((brlapi + 1)); done
+mkdir -p "$work/brltty"
+PATH=$PATH:/usr/sbin:/sbin brltty -n -e -q -f /dev/null -F /dev/null -W "$work/brltty" \
+    -U "$work/brltty" -b vr -d "server:$work/brltty.sock" -x no -s no \
+    -A "host=:$brlapi,auth=none" >"$work/brltty.log" 2>&1 &
+/usr/bin/python3 - "$work/brltty.sock" "$work/cells" <<'EOF' &
+import socket, sys, time
+display = socket.socket(socket.AF_UNIX)
+for _ in range(100):
+    try:
+        display.connect(sys.argv[1])
+        break
+    except OSError:
+        time.sleep(0.1)
+display.sendall(b"cells 40\n")
+with open(sys.argv[2], "wb", buffering=0) as out:
+    while data := display.recv(4096):
+        out.write(data)
+EOF
+for _ in $(seq 100); do
+    grep -q "^Braille" "$work/cells" 2>/dev/null && break
+    sleep 0.1
+done
+grep -q "^Braille" "$work/cells" 2>/dev/null || fail "brltty did not start: $(cat "$work/brltty.log")"
+export BRLAPI_HOST=:$brlapi
+
 orca --debug-file "$log" >"$work/orca.out" 2>&1 &
 for _ in $(seq 200); do
     grep -q "SPEECH OUTPUT" "$log" 2>/dev/null && break
@@ -161,6 +201,30 @@ shown_since_mark() {
 }
 set_mark() {
     mark=$(stat -c %s "$log")
+    cells_mark=$(stat -c %s "$work/cells")
+}
+# What the display showed since the mark, one line a line: the text, a tab, and the dots
+# ("1|12|…") without the blank cells after the end. brltty sends no dots when they stay the same,
+# only the text: such a line has the dots of the line before.
+cells_mark=0
+felt_since_mark() {
+    LC_ALL=C awk -v from="$cells_mark" '
+        function put() { if (text != "" && at >= from) print text "\t" dots; text = "" }
+        /^Visual "/ { put(); text = $0; sub(/^Visual "/, "", text); sub(/ *"$/, "", text); at = pos }
+        /^Braille "/ { dots = $0; sub(/^Braille "/, "", dots); sub(/[| ]*"$/, "", dots) }
+        { pos += length($0) + 1 }
+        END { put() }' "$work/cells"
+}
+# felt TEXT: waits until the display has shown a line with TEXT since the mark, and keeps the last
+# such line as the line of a control the player reached.
+felt() {
+    local deadline=$((SECONDS + step_seconds))
+    until felt_since_mark | grep -qF -- "$1"; do
+        [ $SECONDS -ge $deadline ] && fail "the braille display did not show \"$1\""
+        sleep 0.05
+    done
+    sleep 0.1 # the dots follow the text
+    felt_since_mark | grep -F -- "$1" | tail -1 >>"$work/controls"
 }
 expect() {
     local text deadline=$((SECONDS + step_seconds))
@@ -187,7 +251,7 @@ kanji=(學 而 時 習 之 不 亦 説 乎)
 named() { echo "$(($1 + 1))番の${kanji[$1]}"; }
 content=()
 for cell in $(seq 0 80); do content[$cell]=空き; done
-answer=解答は隠れています
+answer="表示 OFF"
 was_cell=-1 was= was_answer=
 # Fails when a braille line since the mark shows a cell or the answer button otherwise than it is,
 # or was before the current key changed it.
@@ -219,6 +283,9 @@ key() {
     check_lines
     took=$(((${EPOCHREALTIME/./} - start) / 1000))
     [ $took -gt $slowest ] && slowest=$took && slowest_key="$k → $*"
+    case $k in
+    Tab | shift+Tab | Up | Down | Left | Right) felt "$1" ;;
+    esac
 }
 
 # The solution and the given cells of problem 1, from the rules themselves: tile index per cell,
@@ -241,12 +308,13 @@ placed() {
 # or as the news TEXT.
 toggle() {
     was_answer=$answer
-    [ "$answer" = 解答は隠れています ] && answer=解答を表示中 || answer=解答は隠れています
+    [ "$answer" = "表示 OFF" ] && answer="表示 ON" || answer="表示 OFF"
     if [ $renames_spoken -eq 1 ]; then
         key space "解答を見る（$answer）"
     else
         key space "$1" "braille:解答を見る（$answer）"
     fi
+    felt "解答を見る（$answer）"
 }
 # set_up: the set-up button pressed: the given cells show their kanji, the others are empty.
 set_up() {
@@ -258,25 +326,31 @@ set_up() {
 
 # The window opens with the focus on the first cell: its name, and the cell hint.
 expect "盤 1行目 1列目：空き" "speech:選択した漢字をこのマスに置きます"
+felt "盤 1行目 1列目：空き"
+# Back round the tab order, to the last boxes and again to the first cell.
+key shift+Tab "問題1と2の空白の絵"
+key shift+Tab "問題2の漢字 9番の師"
+key Tab "問題1と2の空白の絵"
+key Tab "盤 1行目 1列目：空き"
 
 key Tab "問題セット"
 set_up
 for tile in 0 1 2 3; do key Tab "漢字の札 $(named $tile)"; done
-key Tab "解答を見る（解答は隠れています）"
+key Tab "解答を見る（表示 OFF）"
 toggle 解答を表示しました
 toggle 解答を隠しました
-key Tab "問題番号を１つ増やす"
+key Tab "問題番号を1つ増やす（100まで）"
 key space "問題番号 2"
-key Tab "問題番号を１つ減らす"
+key Tab "問題番号を1つ減らす（1まで）"
 key space "問題番号 1"
-key Tab "問題番号"
-key Tab "お手つき回数"
+key Tab "問題番号（1〜100）"
+key Tab "お手つき回数（10回まで）"
 key Tab "経過時間"
 # The clock runs on, but the reader does not read it out.
 set_mark
 sleep 3
 [ -z "$(heard_since_mark)" ] || fail "the running clock was read out: $(heard_since_mark)"
-key Tab "表紙の絵"
+key Tab "表紙の絵 Norvane"
 key Tab "盤 1行目 2列目"
 
 # Every empty cell in turn, reached by arrows, with one wrong kanji first.
@@ -344,16 +418,32 @@ key Return "お手つき10回" "お手つきを１０回したのでやり直し
 # The hint was spoken once, and no answer ever named its kanji.
 hints=$(transcript | grep -cF "選択した漢字をこのマスに置きます")
 [ "$hints" -eq 1 ] || fail "the cell hint was spoken $hints times"
-if transcript | grep -F "答え " | grep -q "："; then
+if transcript | grep -qF "の答え："; then
     fail "an answer overlay's kanji was spoken"
 fi
-if braille | grep -F "答え " | grep -q "："; then
+if braille | grep -qF "の答え："; then
     fail "an answer overlay's kanji was shown in braille"
 fi
+
+# No two lines of the controls the player reached feel alike. A text table without kanji gives
+# every kanji the same cell, so a longer word alone is no difference a braille reader can go by:
+# each run of equal cells counts as one cell.
+collapsed() {
+    awk -F'\t' '{ n = split($2, cell, "|"); c = cell[1]
+                   for (i = 2; i <= n; i++) if (cell[i] != cell[i - 1]) c = c "|" cell[i]
+                   print c "\t" $1 }'
+}
+alike=$(sort -u "$work/controls" | sort -t$'\t' -k1,1 -u | collapsed |
+    awk -F'\t' '{ n[$1]++; all[$1] = all[$1] (n[$1] > 1 ? " / " : "") $2 }
+                 END { for (c in n) if (n[c] > 1) print "  " all[c] }')
+[ -z "$alike" ] || fail "controls that feel alike on the braille display:
+$alike"
 
 echo "--- what Orca spoke:"
 transcript
 echo "--- what Orca put on the braille line:"
 braille
+echo "--- the controls' lines on the braille display:"
+sort -u "$work/controls"
 echo "slowest answer: $slowest ms ($slowest_key); the whole game took $SECONDS s"
 echo "PASS"

@@ -1,5 +1,5 @@
-# The game under the real screen reader: Orca with speech-dispatcher, on a private X server and
-# private buses, played by keys through X (see orca_test.sh). What Orca hears depends on Qt's
+# The game under the real screen reader: Orca with speech-dispatcher and brltty, on a private X
+# server and private buses, played by keys through X (see orca_test.sh). What Orca hears depends on Qt's
 # version.
 find_package(Qt6 REQUIRED COMPONENTS Core)
 find_program(NORVANE_ORCA orca)
@@ -7,7 +7,11 @@ find_program(NORVANE_SPEECHD speech-dispatcher)
 find_program(NORVANE_XVFB Xvfb)
 find_program(NORVANE_DBUS_DAEMON dbus-daemon)
 find_program(NORVANE_XDOTOOL xdotool)
-if(NORVANE_ORCA AND NORVANE_SPEECHD AND NORVANE_XVFB AND NORVANE_DBUS_DAEMON AND NORVANE_XDOTOOL)
+find_program(NORVANE_BRLTTY brltty)
+execute_process(COMMAND /usr/bin/python3 -c "import brlapi"
+                RESULT_VARIABLE norvane_no_brlapi OUTPUT_QUIET ERROR_QUIET)
+if(NORVANE_ORCA AND NORVANE_SPEECHD AND NORVANE_XVFB AND NORVANE_DBUS_DAEMON AND NORVANE_XDOTOOL
+   AND NORVANE_BRLTTY AND norvane_no_brlapi EQUAL 0)
     add_test(NAME reader.orca
         COMMAND ${CMAKE_CURRENT_LIST_DIR}/orca_test.sh $<TARGET_FILE:norvane>
                 $<TARGET_FILE:norvane-replay> ${Qt6_VERSION})
@@ -19,8 +23,8 @@ if(NORVANE_ORCA AND NORVANE_SPEECHD AND NORVANE_XVFB AND NORVANE_DBUS_DAEMON AND
         RESOURCE_LOCK orca
     )
 else()
-    message(WARNING "orca, speech-dispatcher, Xvfb, dbus-daemon or xdotool missing: "
-                    "the screen reader test is left out")
+    message(WARNING "orca, speech-dispatcher, Xvfb, dbus-daemon, xdotool, brltty or "
+                    "python3-brlapi missing: the screen reader test is left out")
 endif()
 
 # Where an AT-SPI client (a magnifier following the focus) is told each control is, against where

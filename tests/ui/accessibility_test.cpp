@@ -9,6 +9,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QMap>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QtGui/private/qguiapplication_p.h>
@@ -70,6 +72,21 @@ void CollectTexts(QAccessibleInterface* iface, QStringList& texts) {
     for (int k = 0; k < iface->childCount(); ++k) {
         CollectTexts(iface->child(k), texts);
     }
+}
+
+// A braille line as a display shows it whatever its text table: every table has the digits, the
+// Latin letters, the space and the other ASCII signs, but one without kana and kanji shows each
+// other character (full-width forms included) as the same cell. And each run of equal cells
+// counts as one: a longer word alone is no difference a reader can go by.
+QString AsAnyTableShows(const QString& line) {
+    QString cells;
+    for (const QChar c : line) {
+        const QChar cell = c.unicode() < 0x80 ? c : QChar(u'X');
+        if (cells.isEmpty() || cells.back() != cell) {
+            cells += cell;
+        }
+    }
+    return cells;
 }
 
 } // namespace
@@ -168,7 +185,7 @@ private slots:
             << tile << 3 << int(Qt::Key_Right) << tile << 4 << QStringLiteral("漢字の札 5番の之");
         QTest::newRow("tab to an overlay")
             << cell << 5 << int(Qt::Key_Tab) << QStringLiteral("Picture3") << 5
-            << QStringLiteral("答えの覆い 1行目 6列目");
+            << QStringLiteral("1行目 6列目の答えの覆い");
         QTest::newRow("tab to a bank box")
             << QStringLiteral("Picture7") << 0 << int(Qt::Key_Tab) << QStringLiteral("Picture7")
             << 1 << QStringLiteral("問題1の漢字 2番の而");
@@ -390,11 +407,12 @@ private slots:
     // an empty cell's answer; shown, the overlays name it, and the answer button says so.
     void theAnswerStaysSecret() {
         SetUpFromTheKeyboard();
+        // The cell's place, then after any words its answer's kanji.
         const auto answerOf = [](int cell) {
-            return QStringLiteral("%1行目 %2列目：%3")
-                .arg(CellRow(cell) + 1)
-                .arg(CellColumn(cell) + 1)
-                .arg(KanjiName(Bank1Picture(SolutionTile(cell))));
+            return QRegularExpression(QStringLiteral("%1行目 %2列目[^ ]*：%3")
+                                          .arg(CellRow(cell) + 1)
+                                          .arg(CellColumn(cell) + 1)
+                                          .arg(KanjiName(Bank1Picture(SolutionTile(cell)))));
         };
         QStringList texts;
         CollectTexts(Accessible(w->window.get()), texts);
@@ -402,19 +420,60 @@ private slots:
         for (int cell = 0; cell < CellCount; ++cell) {
             if (!IsGiven(cell)) {
                 for (const QString& text : texts) {
-                    QVERIFY2(!text.contains(answerOf(cell)), qPrintable(text));
+                    QVERIFY2(!answerOf(cell).match(text).hasMatch(), qPrintable(text));
                 }
             }
         }
         QCOMPARE(Accessible(w->Find("Command2"))->text(QAccessible::Name),
-                 QStringLiteral("解答を見る（解答は隠れています）"));
+                 QStringLiteral("解答を見る（表示 OFF）"));
 
         w->Find("Command2")->setFocus(Qt::OtherFocusReason);
         Key(Qt::Key_Space);
-        QCOMPARE(Accessible(w->Box("Picture3", 2))->text(QAccessible::Name),
-                 QStringLiteral("答え ") + answerOf(2));
+        const QString overlay = Accessible(w->Box("Picture3", 2))->text(QAccessible::Name);
+        QVERIFY2(answerOf(2).match(overlay).hasMatch(), qPrintable(overlay));
         QCOMPARE(Accessible(w->Find("Command2"))->text(QAccessible::Name),
-                 QStringLiteral("解答を見る（解答を表示中）"));
+                 QStringLiteral("解答を見る（表示 ON）"));
+    }
+
+    // No two controls the player can reach by keys read alike on a braille display, with any text
+    // table: not two controls, nor one control in two states, through a game's states (the
+    // window as it opens with the answer shown over a blank board, set up, a mistake and a
+    // placement made, the answer shown). A reader shows a control's name on the line, followed
+    // for a text box by what it holds.
+    void reachableControlsReadApartInBraille() {
+        QMap<QString, QString> lines; // a line as any table shows it, and the line
+        QStringList alike;
+        const auto look = [&] {
+            for (QWidget* control : w->window->findChildren<QWidget*>()) {
+                if (!control->isVisible() || (control->focusPolicy() & Qt::TabFocus) == 0) {
+                    continue;
+                }
+                QAccessibleInterface* iface = Accessible(control);
+                QString line = iface->text(QAccessible::Name);
+                if (iface->role() == QAccessible::EditableText) {
+                    line += u' ' + iface->text(QAccessible::Value);
+                }
+                const QString shown = AsAnyTableShows(line);
+                if (lines.value(shown, line) != line) {
+                    alike << lines.value(shown) + u'/' + line;
+                }
+                lines.insert(shown, line);
+            }
+        };
+        look();
+        SetUpFromTheKeyboard();
+        look();
+        w->Box("Picture1", 2)->setFocus(Qt::OtherFocusReason); // empty; its answer is 説 (8)
+        for (const int key : {Qt::Key_3, Qt::Key_Return, Qt::Key_8, Qt::Key_Return}) {
+            Key(key);
+        }
+        QCOMPARE(w->Text("Text2"), QStringLiteral("1"));
+        look();
+        w->Find("Command2")->setFocus(Qt::OtherFocusReason);
+        Key(Qt::Key_Space);
+        look();
+        QVERIFY2(alike.isEmpty(), qPrintable(alike.join(u'\n')));
+        QVERIFY(lines.size() > 200);
     }
 
     // The hint of a cell (and of a palette tile) is described until the player leaves the first

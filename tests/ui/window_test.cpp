@@ -476,17 +476,17 @@ private slots:
         row("empty cell", "Picture1", 2, true, "盤 1行目 3列目：空き");
         row("given cell", "Picture1", 0, true, "盤 1行目 1列目：5番の之");
         row("cell before set-up", "Picture1", 80, false, "盤 9行目 9列目：空き");
-        row("overlay before set-up", "Picture3", 10, false, "答えの覆い 2行目 2列目");
-        row("hidden overlay after set-up", "Picture3", 2, true, "答えの覆い 1行目 3列目");
+        row("overlay before set-up", "Picture3", 10, false, "2行目 2列目の答えの覆い");
+        row("hidden overlay after set-up", "Picture3", 2, true, "1行目 3列目の答えの覆い");
         row("palette tile", "Picture2", 0, false, "漢字の札 1番の學");
-        row("selection display", "Picture2", 9, false, "選択した漢字：なし");
+        row("selection display", "Picture2", 9, false, "選択した漢字：なし（1〜9のキーで選ぶ）");
         row("bank", "Picture8", 8, false, "問題2の漢字 9番の師");
-        row("problem number", "Text1", NoIndex, false, "問題番号");
-        row("mistakes", "Text2", NoIndex, false, "お手つき回数");
+        row("problem number", "Text1", NoIndex, false, "問題番号（1〜100）");
+        row("mistakes", "Text2", NoIndex, false, "お手つき回数（10回まで）");
         row("time", "Text3", NoIndex, false, "経過時間");
         row("set-up button", "Command1", NoIndex, false, "問題セット");
-        row("step up", "Command3", NoIndex, false, "問題番号を１つ増やす");
-        row("answer button", "Command2", NoIndex, false, "解答を見る（解答は隠れています）");
+        row("step up", "Command3", NoIndex, false, "問題番号を1つ増やす（100まで）");
+        row("answer button", "Command2", NoIndex, false, "解答を見る（表示 OFF）");
         row("status label", "Label12", NoIndex, false, "ご意見ご感想はこちらまで");
     }
     void accessibleNames() {

@@ -17,7 +17,39 @@ QString CellPlace(int i) {
 
 QString SelectionName(Picture picture) {
     const QString kanji = KanjiName(picture);
-    return U("選択した漢字：%1").arg(kanji.isEmpty() ? U("なし") : kanji);
+    return U("選択した漢字：%1").arg(kanji.isEmpty() ? U("なし（1〜9のキーで選ぶ）") : kanji);
+}
+
+// How far along the board a bar lies: from the left for a vertical one, from the top otherwise.
+int Along(const ControlDesign& bar) {
+    return bar.role == Role::VerticalBar ? bar.rect.left : bar.rect.top;
+}
+
+// The eight block bars are numbered together, from the left edge of the board to the right and
+// then from the top edge down: a braille table without kanji shows 縦 and 横 alike.
+int BarNumber(const ControlDesign& bar) {
+    int number = 1;
+    for (const ControlDesign& other : Form1Design.controls) {
+        if (other.role == Role::VerticalBar && bar.role == Role::HorizontalBar) {
+            ++number;
+        } else if (other.role == bar.role && Along(other) < Along(bar)) {
+            ++number;
+        }
+    }
+    return number;
+}
+
+// Where a bar lies: "盤の左端", "3列目と4列目の間" and so on.
+QString BarPlace(const ControlDesign& bar) {
+    const bool vertical = bar.role == Role::VerticalBar;
+    const int k = (BarNumber(bar) - 1) % 4; // 0 and 3 are the edges
+    if (k == 0) {
+        return vertical ? U("盤の左端") : U("盤の上端");
+    }
+    if (k == 3) {
+        return vertical ? U("盤の右端") : U("盤の下端");
+    }
+    return U(vertical ? "%1列目と%2列目の間" : "%1行目と%2行目の間").arg(3 * k).arg(3 * k + 1);
 }
 
 QString Words(const News& news, const FormState& now) {
@@ -60,23 +92,26 @@ QString AccessibleName(const ControlDesign& c, const Shown& shown) {
     const QString kanji = KanjiName(shown.box.picture);
     switch (c.role) {
     case Role::TextBox:
+        // What the box holds follows its name on a braille line: each name has digits of its own
+        // there, so that the same number in two boxes still reads differently.
         switch (c.box) {
         case TextBox::ProblemNumber:
-            return U("問題番号");
+            return U("問題番号（1〜100）");
         case TextBox::Mistakes:
-            return U("お手つき回数");
+            return U("お手つき回数（10回まで）");
         default:
             return U("経過時間");
         }
     case Role::Button:
         switch (c.command) {
+        // Every button reads differently in braille with a table that has no kana or kanji:
+        // 問題セット as its caption says, the others with Latin letters or digits of their own.
         case Event::Kind::Answer:
-            return shown.answerShown ? U("解答を見る（解答を表示中）")
-                                     : U("解答を見る（解答は隠れています）");
+            return shown.answerShown ? U("解答を見る（表示 ON）") : U("解答を見る（表示 OFF）");
         case Event::Kind::StepUp:
-            return U("問題番号を１つ増やす");
+            return U("問題番号を1つ増やす（100まで）");
         case Event::Kind::StepDown:
-            return U("問題番号を１つ減らす");
+            return U("問題番号を1つ減らす（1まで）");
         default:
             return FromUtf8(c.caption);
         }
@@ -84,26 +119,27 @@ QString AccessibleName(const ControlDesign& c, const Shown& shown) {
         return U("盤 %1：%2").arg(CellPlace(c.index), kanji.isEmpty() ? U("空き") : kanji);
     case Role::Overlay:
         // A hidden overlay holds the answer the player is to find: its kanji is no one's to read.
+        // The place comes first, where a cell's name has 盤 first: in braille without kanji the
+        // two lines differ in where the digits begin.
         return kanji.isEmpty() || !shown.box.visible
-                   ? U("答えの覆い %1").arg(CellPlace(c.index))
-                   : U("答え %1：%2").arg(CellPlace(c.index), kanji);
+                   ? U("%1の答えの覆い").arg(CellPlace(c.index))
+                   : U("%1の答え：%2").arg(CellPlace(c.index), kanji);
     case Role::PaletteTile:
         if (c.index == SelectionTile) {
             return SelectionName(shown.box.picture);
         }
         return U("漢字の札 %1").arg(kanji);
     case Role::VerticalBar:
-        return U("縦の区切り線");
     case Role::HorizontalBar:
-        return U("横の区切り線");
+        return U("区切り線 %1").arg(BarNumber(c));
     case Role::Bank1Box:
         return U("問題1の漢字 %1").arg(kanji);
     case Role::Bank2Box:
         return U("問題2の漢字 %1").arg(kanji);
     case Role::BlankBox:
-        return U("空白の絵");
+        return U("問題1と2の空白の絵");
     case Role::Cover:
-        return U("表紙の絵");
+        return U("表紙の絵 Norvane"); // the title the picture shows
     default:
         return FromUtf8(c.caption);
     }
@@ -124,6 +160,10 @@ QString AccessibleDescription(const ControlDesign& c) {
         return U("選択した漢字をこのマスに置きます");
     case Role::PaletteTile:
         return c.index == SelectionTile ? QString() : U("この漢字を選択します");
+    case Role::VerticalBar:
+        return U("縦の線：%1").arg(BarPlace(c));
+    case Role::HorizontalBar:
+        return U("横の線：%1").arg(BarPlace(c));
     default:
         return {};
     }

@@ -25,10 +25,14 @@ QString KanjiName(Picture picture);
 
 // The accessible name of a control while it shows `shown`: a picture box names what its picture
 // shows (an answer overlay names its kanji only while the player can see it), the answer button
-// says whether the answer is shown, a text box or another button says what it is.
+// says whether the answer is shown, a text box or another button says what it is. No two controls
+// a player can reach, nor one control in two states, read alike on a braille display whose text
+// table has no kana and no kanji: beside the words, each name has digits, Latin letters or spaces
+// of its own, in an order of its own.
 QString AccessibleName(const ControlDesign& control, const Shown& shown);
 
-// A longer hint for the controls whose name alone does not tell what they do; may be empty.
+// A longer hint for the controls whose name alone does not tell what they do or where they lie;
+// may be empty.
 QString AccessibleDescription(const ControlDesign& control);
 
 // One piece of news: what kind, and for a placement, which cell. Its words come from the state
