@@ -175,7 +175,7 @@ constexpr const char* CloseFlag = "--close-at";
 int PlayAndClose(int argc, char* argv[]) {
     QApplication app(argc, argv);
     DesktopBeeper beeper;
-    MainWindow window(beeper, Fonts().designFace);
+    MainWindow window(beeper, TheAccess(), Fonts().designFace);
     window.show();
     const QString moment = QString::fromLocal8Bit(argv[2]);
     bool reached = false;

@@ -84,13 +84,19 @@ inline const StartedFonts& Fonts() {
     return fonts;
 }
 
+// The program's accessibility hooks, installed once for the test program as main installs them.
+inline Access& TheAccess() {
+    static Access access;
+    return access;
+}
+
 // The window, shown, with its beeps going to a `SomeBeeper` made from the arguments given.
 template <class SomeBeeper> class WindowWith {
 public:
     template <class... BeeperArguments>
     explicit WindowWith(BeeperArguments&&... arguments)
         : beeper(std::forward<BeeperArguments>(arguments)...),
-          window(std::make_unique<MainWindow>(beeper, Fonts().designFace)) {
+          window(std::make_unique<MainWindow>(beeper, TheAccess(), Fonts().designFace)) {
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get())) {
             qFatal("the window was never exposed");

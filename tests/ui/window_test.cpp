@@ -75,7 +75,7 @@ private slots:
     void showsInsideAnotherWidget() {
         CountingBeeper beeper;
         QWidget outer;
-        const auto* window = new MainWindow(beeper, Fonts().designFace, &outer);
+        const auto* window = new MainWindow(beeper, TheAccess(), Fonts().designFace, &outer);
         outer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&outer));
         QVERIFY(window->isVisible());

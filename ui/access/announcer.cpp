@@ -1,7 +1,6 @@
 #include "announcer.h"
 
 #include "binding.h"
-#include "box_accessible.h"
 #include "reader_names.h"
 
 #include <QApplication>
@@ -11,8 +10,7 @@
 namespace norvane::ui {
 
 Announcer::Announcer(QWidget* window, RowOf rowOf)
-    : QObject(window), m_window(window), m_rowOf(std::move(rowOf)), m_channel(window) {
-    InstallBoxAccessibility();
+    : m_window(window), m_rowOf(std::move(rowOf)), m_channel(window) {
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget* from, QWidget*) { FocusMoved(from); });
 }
@@ -32,6 +30,13 @@ void Announcer::Announce(Operation ran, const FormState& before, const FormState
     const std::vector<News> news = NewsOf(ran, before, now, focusRow, NewsChannel::RenamesHeard);
     if (!news.empty()) {
         m_channel.Say(NewsText(news, now));
+    }
+}
+
+void Announcer::Renamed(QWidget& control) {
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(&control, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
     }
 }
 
@@ -57,14 +62,10 @@ void Announcer::FocusMoved(const QWidget* from) {
     }
     const Role role = left->role;
     (role == Role::Cell ? m_cellHintHeard : m_tileHintHeard) = true;
-    if (!QAccessible::isActive()) {
-        return;
-    }
-    // Readers keep what they were told of a control: tell them the hints are gone.
+    // The hints go; readers, which keep what they were told of a control, are told so.
     for (QWidget* control : m_window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (const ControlDesign* row = HintedRow(control); row != nullptr && row->role == role) {
-            QAccessibleEvent event(control, QAccessible::DescriptionChanged);
-            QAccessible::updateAccessibility(&event);
+            control->setAccessibleDescription(QString());
         }
     }
 }

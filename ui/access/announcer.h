@@ -16,10 +16,10 @@ class QWidget;
 
 namespace norvane::ui {
 
-// One per window, which owns it and outlives it; a child of the window, where the window's picture
-// boxes' accessibility finds it (box_accessible.h). Besides the news it keeps the readers' noise
-// down: the hints of board cells and palette tiles are described until the player has been on one
-// of them once.
+// One per window, made by Access::Serve; the window keeps it until it goes. Besides the news it
+// keeps the readers' noise down: the hints of board cells and palette tiles are described until the
+// player has been on one of them once (their descriptions are set where they are made, and cleared
+// here).
 //
 // How the news reaches a reader, and whether it hears the focused control's new name, depends on
 // Qt's version (news_channel.h): news that only repeats a name the reader hears is left out (see
@@ -37,9 +37,8 @@ public:
     // focused control's new name if it shows something new.
     void Announce(Operation ran, const FormState& before, const FormState& now);
 
-    // Whether the player has been on a control of this role (a cell or a palette tile) and left
-    // it, so its hint has been heard.
-    bool HintHeard(Role role) const;
+    // Tells readers that `control`'s name changed: a picture box's name follows its picture.
+    static void Renamed(QWidget& control);
 
 private:
     void FocusMoved(const QWidget* from);
@@ -51,6 +50,8 @@ private:
     NewsChannel m_channel;
     bool m_cellHintHeard = false;
     bool m_tileHintHeard = false;
+
+    bool HintHeard(Role role) const;
 };
 
 // While one lives, assistive technology is told nothing: the events the toolkit raises go nowhere.

@@ -1,6 +1,5 @@
 #include "box_accessible.h"
 
-#include "announcer.h"
 #include "reader_names.h"
 
 #include <QAccessibleWidget>
@@ -23,15 +22,6 @@ public:
             shown.box.visible = !widget()->isHidden();
             return AccessibleName(design, shown);
         }
-        case QAccessible::Description: {
-            // A hint is heard once: after the player has been on a cell (or a tile) it is left out.
-            const auto* reader = widget()->window()->findChild<const Announcer*>(
-                QString(), Qt::FindDirectChildrenOnly);
-            if (reader != nullptr && reader->HintHeard(design.role)) {
-                return {};
-            }
-            return AccessibleDescription(design);
-        }
         default:
             return QAccessibleWidget::text(t);
         }
@@ -41,17 +31,13 @@ private:
     const ReadableBox& m_box;
 };
 
-QAccessibleInterface* Factory(const QString&, QObject* object) {
+} // namespace
+
+QAccessibleInterface* BoxInterface(QObject* object) {
     if (const auto* box = dynamic_cast<const ReadableBox*>(object)) {
         return new PictureBoxAccessible(static_cast<QWidget*>(object), *box);
     }
     return nullptr;
-}
-
-} // namespace
-
-void InstallBoxAccessibility() {
-    QAccessible::installFactory(Factory);
 }
 
 } // namespace norvane::ui

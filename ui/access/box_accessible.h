@@ -4,6 +4,9 @@
 #include "form_design.h"
 #include "norvane/form_state.h"
 
+class QAccessibleInterface;
+class QObject;
+
 namespace norvane::ui {
 
 // A picture box as a reader sees it: its row of the design and the picture it shows now (and,
@@ -17,8 +20,9 @@ protected:
     ~ReadableBox() = default;
 };
 
-// The names are made when asked, from the picture a box shows at that moment, so nothing is spent
-// on them without a reader. Installing again changes nothing.
-void InstallBoxAccessibility();
+// The accessible interface of `object` if it is a ReadableBox, else null. Its name is made when
+// asked, from the picture the box shows at that moment, so nothing is spent on it without a
+// reader; its description is the widget's own.
+QAccessibleInterface* BoxInterface(QObject* object);
 
 } // namespace norvane::ui

@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+class QAccessibleInterface;
+class QObject;
 class QWidget;
 
 namespace norvane::ui {
@@ -22,6 +24,10 @@ public:
 
     // Tells a reader `news`, without moving the focus.
     void Say(const QString& news);
+
+    // The accessible interface of one of the channel's carriers, or null for any other object:
+    // for the factory of the game's interfaces (access.h).
+    static QAccessibleInterface* InterfaceOf(const QString& className, QObject* object);
 
     // Makes a reader show the new name of the focused control `focus` on the braille line, where
     // it does not by itself. Sent before the news.

@@ -68,11 +68,13 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     norvane::ui::UseLightStyle();
     norvane::ui::LoadQtTranslation();
+    // Everything an assistive-technology client sees or sends goes through it, before any window.
+    norvane::ui::Access access;
     norvane::ui::ReportExtentsInScreenPixels();
     // The fonts, before any widget.
     const norvane::ui::StartedFonts fonts = norvane::ui::SetUpFonts();
     norvane::ui::DesktopBeeper beeper;
-    norvane::ui::MainWindow window(beeper, fonts.designFace);
+    norvane::ui::MainWindow window(beeper, access, fonts.designFace);
     window.show();
     new IconAfterFirstFrame(window.windowHandle());
     return QApplication::exec();

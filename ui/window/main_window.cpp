@@ -28,9 +28,9 @@ QRect ToQRect(const PixelRect& r) {
 
 } // namespace
 
-MainWindow::MainWindow(Beeper& beeper, QString designFace, QWidget* parent)
+MainWindow::MainWindow(Beeper& beeper, Access& access, QString designFace, QWidget* parent)
     : QWidget(parent), m_beeper(beeper), m_designFace(std::move(designFace)),
-      m_announcer(this, [this](const QObject* control) { return RowOf(control); }) {
+      m_announcer(access.Serve(*this, [this](const QObject* control) { return RowOf(control); })) {
     KeepLight(*this);
     // The state the design describes, after OpenWindow: the controls are made showing it, so the
     // clock never runs before the first set-up.
@@ -130,6 +130,9 @@ QObject* MainWindow::CreateControl(const ControlDesign& c, QWidget* parent) {
 
 PictureBox* MainWindow::CreatePictureBox(const ControlDesign& c, QWidget* parent) {
     auto* box = new PictureBox(c, parent);
+    if (const QString hint = AccessibleDescription(c); !hint.isEmpty()) {
+        box->setAccessibleDescription(hint);
+    }
     if (const std::optional<Event> press = PressEventOf(c)) {
         connect(box, &PictureBox::Pressed, this, [this, e = *press] { Play(e); });
     }
@@ -221,7 +224,7 @@ void MainWindow::Render(Operation ran) {
         }
     }
     // Last, after the controls' own events: a reader that is flooded drops what comes first.
-    m_announcer.Announce(ran, m_shown, m_state);
+    m_announcer->Announce(ran, m_shown, m_state);
     m_shown = m_state;
 }
 
@@ -244,6 +247,7 @@ void MainWindow::Show(QObject& control, const ControlDesign& row, const Shown& n
         }
         if (now.box.picture != before.box.picture) {
             box.SetPicture(now.box.picture);
+            Announcer::Renamed(box); // its name follows the picture
         }
         if (now.box.visible && !before.box.visible) {
             box.setVisible(true);

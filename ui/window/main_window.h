@@ -3,7 +3,7 @@
 // of its own.
 #pragma once
 
-#include "announcer.h"
+#include "access.h"
 #include "beeper.h"
 #include "binding.h"
 #include "form_design.h"
@@ -27,9 +27,9 @@ class MainWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    // Builds the window and runs OpenWindow; the caller shows it. `beeper` must outlive it. The
-    // design fonts are set in `designFace` (RegisterDesignFace's, see fonts.h).
-    MainWindow(Beeper& beeper, QString designFace, QWidget* parent = nullptr);
+    // Builds the window and runs OpenWindow; the caller shows it. `beeper` and `access` must
+    // outlive it. The design fonts are set in `designFace` (RegisterDesignFace's, see fonts.h).
+    MainWindow(Beeper& beeper, Access& access, QString designFace, QWidget* parent = nullptr);
 
     const FormState& State() const { return m_state; }
 
@@ -71,7 +71,7 @@ private:
     std::array<PictureBox*, CellCount> m_cells{};
     std::array<PictureBox*, PaletteCount> m_tiles{};
     // After the controls: it goes before them, and before the window's last focus moves.
-    Announcer m_announcer;
+    std::unique_ptr<Announcer> m_announcer; // what readers are told (access.h)
 };
 
 } // namespace norvane::ui

@@ -2,7 +2,6 @@
 
 #include "norvane/assets.h"
 
-#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -44,11 +43,6 @@ void PictureBox::SetPicture(Picture picture) {
     if (picture != m_picture) {
         m_picture = picture;
         update();
-        // The name follows the picture.
-        if (QAccessible::isActive()) {
-            QAccessibleEvent event(this, QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&event);
-        }
     }
 }
 

@@ -21,6 +21,11 @@ NewsChannel::NewsChannel(QWidget* window) : m_window(window) {}
 
 NewsChannel::~NewsChannel() = default;
 
+// The bridge's own announcement needs no object of the game's.
+QAccessibleInterface* NewsChannel::InterfaceOf(const QString&, QObject*) {
+    return nullptr;
+}
+
 // Sent from the focused control: Orca drops a second event of one kind from one program within
 // 0.1 s unless its source has the focus, and news often follows a key's own echo or other news
 // that closely.

@@ -22,13 +22,6 @@ namespace {
 
 constexpr QLatin1StringView NoticeName{"Notice"};
 
-QAccessibleInterface* NoticeFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("QWidget") && object->objectName() == NoticeName) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // The notifications, made when first needed; children of the window, which deletes them.
@@ -41,11 +34,16 @@ struct NewsChannel::Carriers {
 const bool NewsChannel::RenamesHeard = false;
 
 NewsChannel::NewsChannel(QWidget* window)
-    : m_window(window), m_carriers(std::make_unique<Carriers>()) {
-    QAccessible::installFactory(NoticeFactory); // Qt keeps a factory only once
-}
+    : m_window(window), m_carriers(std::make_unique<Carriers>()) {}
 
 NewsChannel::~NewsChannel() = default;
+
+QAccessibleInterface* NewsChannel::InterfaceOf(const QString& className, QObject* object) {
+    if (className == QLatin1String("QWidget") && object->objectName() == NoticeName) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    }
+    return nullptr;
+}
 
 void NewsChannel::Say(const QString& news) {
     QWidget*& notice = m_carriers->notices[m_carriers->next];
