@@ -1,12 +1,12 @@
 // Norvane: a kanji placement puzzle in one window.
 #include "beeper.h"
+#include "bus_guard.h"
 #include "fonts.h"
 #include "light_theme.h"
 #include "main_window.h"
 #include "norvane/app_identity.h"
 #include "norvane/assets.h"
 #include "qt_translation.h"
-#include "screen_extents.h"
 #include "window_system.h"
 
 #include <QApplication>
@@ -68,7 +68,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     norvane::ui::UseLightStyle();
     norvane::ui::LoadQtTranslation();
-    norvane::ui::ReportExtentsInScreenPixels();
+    norvane::ui::GuardAccessibilityBus();
     // The fonts, in this order, before any widget. The desktop's face first: fontconfig's answer
     // for the desktop's font, found before the stand-in is registered (see DesktopFace). Then the
     // stand-in registered, which throws away every font engine built so far, and the design face
