@@ -30,19 +30,21 @@ find_program(NORVANE_XVFB Xvfb)
 find_program(NORVANE_DBUS_DAEMON dbus-daemon)
 find_program(NORVANE_DBUS_SEND dbus-send)
 find_program(NORVANE_XWININFO xwininfo)
+find_program(NORVANE_XRANDR xrandr)
 execute_process(COMMAND /usr/bin/python3 -c "import pyatspi"
                 RESULT_VARIABLE norvane_no_pyatspi OUTPUT_QUIET ERROR_QUIET)
 if(NORVANE_XVFB AND NORVANE_DBUS_DAEMON AND NORVANE_DBUS_SEND AND NORVANE_XWININFO
-   AND norvane_no_pyatspi EQUAL 0)
+   AND NORVANE_XRANDR AND NORVANE_XDOTOOL AND norvane_no_pyatspi EQUAL 0)
     add_test(NAME reader.extents
         COMMAND ${CMAKE_CURRENT_LIST_DIR}/extents_test.py $<TARGET_FILE:norvane>)
     set_tests_properties(reader.extents PROPERTIES
-        # Seven runs of the game, each on an X server of its own. Not under the sanitizers: Qt's
+        # Nine runs of the game, each on an X server of its own. Not under the sanitizers: Qt's
         # X platform leaks at exit, which the leak checker reports as the game's.
         LABELS "ui;reader;nosan;desktop"
         TIMEOUT 600
     )
 else()
-    message(WARNING "Xvfb, dbus-daemon, dbus-send, xwininfo or python3-pyatspi missing: "
+    message(WARNING "Xvfb, dbus-daemon, dbus-send, xwininfo, xrandr, xdotool or python3-pyatspi "
+                    "missing: "
                     "the test of the controls' screen extents is left out")
 endif()
