@@ -18,8 +18,9 @@ test_packages=(
     clang libclang-rt-dev clang-format
     xvfb xauth x11-utils
     # Where assistive technology is told the controls are: an AT-SPI client (pyatspi), and
-    # dbus-send to start the AT-SPI bus; xrandr to split a screen into monitors.
-    python3-pyatspi dbus-bin x11-xserver-utils
+    # dbus-send to start the AT-SPI bus; xrandr to split a screen into monitors; Gio (python3-gi)
+    # for raw calls on the accessibility bus.
+    python3-pyatspi dbus-bin x11-xserver-utils python3-gi
     # The window under a real window manager, with a panel that reserves a strip of the screen.
     openbox libxcb1-dev
     # The desktops players run: X11 window managers with their own panels (xfce4-panel; icewm's

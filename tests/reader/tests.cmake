@@ -48,3 +48,22 @@ else()
                     "missing: "
                     "the test of the controls' screen extents is left out")
 endif()
+
+# Whatever a client of the accessibility bus sends the game, it answers with a value or an error,
+# in time, and stays usable: calls careless clients have sent, then a bounded random mix, on the
+# same private X server and buses as the extents test (see bus_test.py; gi's Gio for the calls).
+execute_process(COMMAND /usr/bin/python3 -c "import gi; gi.require_version('Gio', '2.0')"
+                RESULT_VARIABLE norvane_no_gio OUTPUT_QUIET ERROR_QUIET)
+if(NORVANE_XVFB AND NORVANE_DBUS_DAEMON AND NORVANE_DBUS_SEND AND NORVANE_XWININFO
+   AND NORVANE_XDOTOOL AND norvane_no_pyatspi EQUAL 0 AND norvane_no_gio EQUAL 0)
+    add_test(NAME reader.bus
+        COMMAND ${CMAKE_CURRENT_LIST_DIR}/bus_test.py $<TARGET_FILE:norvane>)
+    set_tests_properties(reader.bus PROPERTIES
+        # Qt's X platform leaks at exit, which the leak checker reports as the game's.
+        LABELS "ui;reader;nosan;desktop"
+        TIMEOUT 300
+    )
+else()
+    message(WARNING "Xvfb, dbus-daemon, dbus-send, xwininfo, xdotool, python3-pyatspi or "
+                    "python3-gi missing: the test of the accessibility bus's answers is left out")
+endif()
