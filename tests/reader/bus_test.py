@@ -283,12 +283,14 @@ def main():
 
         rng = random.Random(SEED)
         answers = {"reply": 0, "error": 0}
-        slowest = 0.0
+        slowest, slowest_call = 0.0, None
         for index in range(CALLS):
             path, interface, member, signature, arguments = random_call(rng, objects)
             start = time.monotonic()
             kind, answer = bus.call(name, path, interface, member, signature, arguments)
-            slowest = max(slowest, time.monotonic() - start)
+            if time.monotonic() - start > slowest:
+                slowest = time.monotonic() - start
+                slowest_call = f"{interface}.{member}({signature}) {arguments!r:.80}"
             if kind == "none":
                 faults.append(f"call {index}: {path} {interface}.{member}({signature}) "
                               f"{arguments!r:.200}: no answer ({answer})")
@@ -299,7 +301,8 @@ def main():
                               f"{arguments!r:.200}: the game died")
                 raise SystemExit
         print(f"random mix of {CALLS} calls (seed {SEED}): {answers['reply']} values, "
-              f"{answers['error']} errors, the slowest answer after {slowest * 1000:.1f} ms")
+              f"{answers['error']} errors, the slowest answer after {slowest * 1000:.1f} ms "
+              f"({slowest_call})")
 
         # Still the player's: a click on the number box (the board has the focus) focuses it.
         box = named["text"]

@@ -34,8 +34,8 @@ constexpr std::string_view ApplicationInterface = "org.a11y.atspi.Application";
 constexpr std::string_view TextInterface = "org.a11y.atspi.Text";
 constexpr std::string_view ValueInterface = "org.a11y.atspi.Value";
 
-// The methods of the AT-SPI interfaces Qt's bridge serves, with the signatures of their arguments,
-// as at-spi2-core's interface descriptions give them.
+// The methods of the AT-SPI interfaces Qt's bridge serves (Selection in later Qts), with the
+// signatures of their arguments, as at-spi2-core's interface descriptions give them.
 struct Method {
     std::string_view interface;
     std::string_view member;
@@ -128,6 +128,13 @@ constexpr Method Methods[] = {
     {"org.a11y.atspi.TableCell", "GetRowColumnSpan", ""},
     {"org.a11y.atspi.TableCell", "GetColumnHeaderCells", ""},
     {"org.a11y.atspi.TableCell", "GetRowHeaderCells", ""},
+    {"org.a11y.atspi.Selection", "GetSelectedChild", "i"},
+    {"org.a11y.atspi.Selection", "SelectChild", "i"},
+    {"org.a11y.atspi.Selection", "DeselectSelectedChild", "i"},
+    {"org.a11y.atspi.Selection", "IsChildSelected", "i"},
+    {"org.a11y.atspi.Selection", "SelectAll", ""},
+    {"org.a11y.atspi.Selection", "ClearSelection", ""},
+    {"org.a11y.atspi.Selection", "DeselectChild", "i"},
 };
 
 // The properties of the same interfaces: their types, and whether a client may set them.
@@ -178,6 +185,8 @@ constexpr Property Properties[] = {
     {"org.a11y.atspi.TableCell", "Position", "(ii)"},
     {"org.a11y.atspi.TableCell", "RowSpan", "i"},
     {"org.a11y.atspi.TableCell", "Table", "(so)"},
+    {"org.a11y.atspi.Selection", "version", "u"},
+    {"org.a11y.atspi.Selection", "NSelectedChildren", "i"},
 };
 
 // The methods of org.freedesktop.DBus.Properties. Qt's bridge reads a property's interface and
