@@ -53,11 +53,13 @@ GROUPS = [
     ("fitted", [(1, 640, 512), (2, 1280, 1024)]),
     # At a fractional scale the game leaves one pixel of Qt's free at the right and the bottom of
     # the screen (placement.cpp), hence a reference screen one pixel smaller.
-    ("fitted", [(1, 639, 511), (1.5, 960, 768)]),
+    ("fitted", [(1, 639, 511), (1.5, 960, 768),
+                # Pixels that no position of Qt's, a third of them off, lands on at 1.5.
+                (1.5, 960, 768, {"move": (124, 1)})]),
 ]
 
 # Controls whose figures the run prints, by name: a cell, a tile, a button and a text box.
-SHOWN = ["盤 1行目 1列目：空き", "漢字の札 習", "問題セット", "問題番号"]
+SHOWN = ["盤 1行目 1列目：空き", "漢字の札 4番の習", "問題セット", "問題番号"]
 
 WAIT_SECONDS = 60
 # Faults printed for each run; the rest are counted.
