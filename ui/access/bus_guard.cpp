@@ -335,9 +335,9 @@ public:
         QAccessibleInterface* object = ObjectAt(message.path());
         if (object != nullptr) {
             if (Is(message.interface(), TextInterface) &&
-                Is(message.member(), "GetBoundedRanges") && object->textInterface() != nullptr) {
-                // Qt 6.4's bridge sends its answer in a type it never registers, which sends
-                // nothing. No client has been seen to need the ranges: none, as a valid answer.
+                Is(message.member(), "GetBoundedRanges") && object->textInterface() != nullptr &&
+                !QtSendsRanges()) {
+                // The ranges Qt's bridge means to send: it finds none.
                 return Reply(connection, message, {QVariant::fromValue(QList<TextRange>())});
             }
             if (AnswerInScreenPixels(*object, message, connection, *m_qt)) {
@@ -348,6 +348,18 @@ public:
     }
 
 private:
+    // Qt 6.4's bridge answers GetBoundedRanges in a type it never registers with D-Bus, so the
+    // answer is never sent. A Qt that registers it answers itself.
+    static bool QtSendsRanges() {
+        for (const char* name : {"QSpiTextRangeList", "QList<QSpiTextRange>"}) {
+            const QMetaType type = QMetaType::fromName(name);
+            if (type.isValid() && QDBusMetaType::typeToSignature(type) != nullptr) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     static bool Takes(const Method& method, const QDBusMessage& message) {
         return Is(message.signature(), method.signature);
     }
