@@ -195,12 +195,13 @@ class Session:
         game_env = dict(env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                         QT_SCALE_FACTOR=str(scale))
         if monitors:
-            subprocess.run(["xrandr", "--delmonitor", "screen"], env=env,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            for name, _, monitor_width, x in monitors:
+            # Xvfb's one output, "screen", goes to the last monitor, which so takes the place of
+            # the monitor the server made for it.
+            for index, (name, _, monitor_width, x) in enumerate(monitors):
+                output = "screen" if index == len(monitors) - 1 else "none"
                 subprocess.run(["xrandr", "--setmonitor", name,
-                                f"{monitor_width}/300x{height}/200+{x}+0", "none"],
-                               env=env, check=True, timeout=20)
+                                f"{monitor_width}/300x{height}/200+{x}+0", output],
+                               env=env, check=True, timeout=20, stdout=subprocess.DEVNULL)
             game_env["QT_SCREEN_SCALE_FACTORS"] = ";".join(
                 f"{name}={factor}" for name, factor, _, _ in monitors)
             del game_env["QT_SCALE_FACTOR"]
