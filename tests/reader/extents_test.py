@@ -14,7 +14,12 @@ scaled run is compared with a run at scale 1 whose screen has the same size in Q
 so that both lay the form out alike.
 
 For every object it checks the screen and window extents, the position and size, the extents of a
-text's first character, and which object the point in the middle of a control hits.
+text's first character, whether the middle of its extents lies in it (Contains, in screen and in
+window coordinates), and which object the point in the middle of a control hits. The screen
+extents must be the window extents moved by the window's place on the X server, exactly: two runs
+move the window to pixels Qt's own, rounded position of it misses (xdotool), and one puts it on
+the right-hand one of two RandR monitors at different scales (xrandr --setmonitor,
+QT_SCREEN_SCALE_FACTORS).
 
 Usage: extents_test.py path/to/norvane
 """
