@@ -8,6 +8,8 @@ set -euo pipefail
 run_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libfontconfig-dev
+    # Where a window is on the X server, asked of it by the accessibility bus's answers.
+    libxcb1-dev
     libcanberra-dev sound-theme-freedesktop qt6-translations-l10n
 )
 test_packages=(
@@ -16,8 +18,9 @@ test_packages=(
     clang libclang-rt-dev clang-format
     xvfb xauth x11-utils
     # Where assistive technology is told the controls are: an AT-SPI client (pyatspi), and
-    # dbus-send to start the AT-SPI bus.
-    python3-pyatspi dbus-bin
+    # dbus-send to start the AT-SPI bus; xrandr to split a screen into monitors; Gio (python3-gi)
+    # for raw calls on the accessibility bus.
+    python3-pyatspi dbus-bin x11-xserver-utils python3-gi
     # The window under a real window manager, with a panel that reserves a strip of the screen.
     openbox libxcb1-dev
     # The desktops players run: X11 window managers with their own panels (xfce4-panel; icewm's

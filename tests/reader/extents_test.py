@@ -14,7 +14,12 @@ scaled run is compared with a run at scale 1 whose screen has the same size in Q
 so that both lay the form out alike.
 
 For every object it checks the screen and window extents, the position and size, the extents of a
-text's first character, and which object the point in the middle of a control hits.
+text's first character, whether the middle of its extents lies in it (Contains, in screen and in
+window coordinates), and which object the point in the middle of a control hits. The screen
+extents must be the window extents moved by the window's place on the X server, exactly: two runs
+move the window to pixels Qt's own, rounded position of it misses (xdotool), and one puts it on
+the right-hand one of two RandR monitors at different scales (xrandr --setmonitor,
+QT_SCREEN_SCALE_FACTORS).
 
 Usage: extents_test.py path/to/norvane
 """
@@ -36,14 +41,26 @@ APPLICATION = "Norvane"
 MARKER = "NORVANE_EXTENTS_RUN"
 
 # Runs of the game, in groups: the first run of each group, at scale 1, is where the others are
-# compared with. (scale, screen width, screen height)
+# compared with. (scale, screen width, screen height), and for some runs how they differ: the
+# window moved to a place on the X server ("move"), or the screen split into RandR monitors side by
+# side, each at its own scale ("monitors": name, scale, width, x).
 GROUPS = [
-    ("as designed", [(1, 1280, 1024), (1.5, 1280, 1024), (2, 1920, 1440)]),
+    ("as designed", [
+        (1, 1280, 1024), (1.5, 1280, 1024), (2, 1920, 1440),
+        # An odd pixel at scale 2: Qt's position of the window, in its own coordinates, is rounded.
+        (2, 1920, 1440, {"move": (215, 101)}),
+        # The right-hand one of two monitors, at 2 beside one at 1: Qt scales about each
+        # screen's own top-left corner. The left one is narrower than the design's place is far
+        # from the left, so that the window opens on the right-hand one.
+        (2, 1984, 1440, {"monitors": [("LEFT", 1, 64, 0), ("RIGHT", 2, 1920, 64)]}),
+    ]),
     # Qt's 640 x 512 at 2: the form is laid out smaller to fit.
     ("fitted", [(1, 640, 512), (2, 1280, 1024)]),
     # At a fractional scale the game leaves one pixel of Qt's free at the right and the bottom of
     # the screen (placement.cpp), hence a reference screen one pixel smaller.
-    ("fitted", [(1, 639, 511), (1.5, 960, 768)]),
+    ("fitted", [(1, 639, 511), (1.5, 960, 768),
+                # Pixels that no position of Qt's, a third of them off, lands on at 1.5.
+                (1.5, 960, 768, {"move": (124, 1)})]),
 ]
 
 # Controls whose figures the run prints, by name: a cell, a tile, a button and a text box.
@@ -101,6 +118,11 @@ def read_objects(points):
             text = None
         if text is not None and text.characterCount > 0:
             entry["first_character"] = list(text.getCharacterExtents(0, pyatspi.DESKTOP_COORDS))
+        # Whether the middle of its extents lies inside it, in the screen's and the window's
+        # coordinates: the coordinate type is the third argument, and x is never it.
+        entry["contains"] = [
+            bool(component.contains(*middle(entry["screen"]), pyatspi.DESKTOP_COORDS)),
+            bool(component.contains(*middle(entry["window"]), pyatspi.WINDOW_COORDS))]
         objects.append(entry)
         for i in range(accessible.childCount):
             child = accessible.getChildAtIndex(i)
@@ -142,7 +164,10 @@ def at_scale(point, scale, client):
 class Session:
     """A private X server, D-Bus session bus and AT-SPI bus, and the game on them."""
 
-    def __init__(self, game, scale, width, height):
+    def __init__(self, game, scale, width, height, monitors=None):
+        """The game at `scale` on an X server of `width` x `height` pixels; or, with `monitors`
+        (name, scale, width, x) side by side, the screen split into those RandR monitors, each at
+        its own scale."""
         self.work = tempfile.mkdtemp(prefix="norvane-extents.")
         env = {k: v for k, v in os.environ.items() if k not in (
             "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY",
@@ -174,8 +199,20 @@ class Session:
                        stdout=subprocess.DEVNULL, timeout=WAIT_SECONDS)
         game_env = dict(env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                         QT_SCALE_FACTOR=str(scale))
+        if monitors:
+            # Xvfb's one output, "screen", goes to the last monitor, which so takes the place of
+            # the monitor the server made for it.
+            for index, (name, _, monitor_width, x) in enumerate(monitors):
+                output = "screen" if index == len(monitors) - 1 else "none"
+                subprocess.run(["xrandr", "--setmonitor", name,
+                                f"{monitor_width}/300x{height}/200+{x}+0", output],
+                               env=env, check=True, timeout=20, stdout=subprocess.DEVNULL)
+            game_env["QT_SCREEN_SCALE_FACTORS"] = ";".join(
+                f"{name}={factor}" for name, factor, _, _ in monitors)
+            del game_env["QT_SCALE_FACTOR"]
         self.log = open(os.path.join(self.work, "game.log"), "w")
-        subprocess.Popen([game], env=game_env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.game = subprocess.Popen([game], env=game_env, stdout=self.log,
+                                     stderr=subprocess.STDOUT)
 
     def start_reporting(self, command, what):
         """Starts `command`, which writes one line to the file descriptor put for {fd}, and
@@ -201,8 +238,22 @@ class Session:
                 size, place = line.split()[-2:]
                 width, height = size.split("+")[0].split("x")
                 x, y = place.lstrip("+").split("+")
+                self.window_id = line.split()[0]
                 return [int(x), int(y), int(width), int(height)]
         return None
+
+    def move_window(self, x, y):
+        """Moves the game's window to (x, y) on the X server, as a window manager or the player
+        would, and returns its client area once it has settled there."""
+        self.settled_geometry()
+        subprocess.run(["xdotool", "windowmove", self.window_id, str(x), str(y)], env=self.env,
+                       check=True, timeout=20)
+        deadline = time.monotonic() + WAIT_SECONDS
+        while self.window_geometry()[:2] != [x, y]:
+            if time.monotonic() > deadline:
+                raise SystemExit(f"the game's window did not move to {x},{y}")
+            time.sleep(0.1)
+        return self.settled_geometry()
 
     def settled_geometry(self):
         """The window's client area once it has stayed the same for a fifth of a second."""
@@ -257,13 +308,15 @@ class Session:
         shutil.rmtree(self.work, ignore_errors=True)
 
 
-def run(game, scale, width, height, reference=None):
+def run(game, scale, width, height, extra, reference=None):
     """One run of the game: its window's place and size from X, and what AT-SPI reports. The
     points hit are the middles of the objects where they are drawn: as `reference` (a run at
     scale 1) has them, or as the run itself reports them when it is a run at scale 1."""
-    session = Session(game, scale, width, height)
+    session = Session(game, scale, width, height, extra.get("monitors"))
     try:
         client = session.settled_geometry()
+        if "move" in extra:
+            client = session.move_window(*extra["move"])
         points = None
         if reference is not None:
             points = [at_scale(middle(local(r, reference)), scale, client)
@@ -354,6 +407,15 @@ def compare(case, reference, seen, scale):
             faults.append(f"{case}: {label(o)}: position {o['position']} (in the window "
                           f"{o['window_position']}) and size {o['size']} disagree with its "
                           f"extents {text(o['screen'])}")
+        # The window's place on the X server is known to the pixel: every control's screen
+        # extents are its window extents there, exactly.
+        if o["screen"][2:] != [0, 0] and o["screen"] != [o["window"][0] + origin[0],
+                                                         o["window"][1] + origin[1]] + o["window"][2:]:
+            faults.append(f"{case}: {label(o)}: screen extents {text(o['screen'])}, window "
+                          f"extents {text(o['window'])} in a window at {origin[0]},{origin[1]}")
+        if o["screen"][2:] != [0, 0] and o["contains"] != [True, True]:
+            faults.append(f"{case}: {label(o)}: the middle of its extents is not in it, in "
+                          f"screen and window coordinates: {o['contains']}")
         if o["first_character"] is not None and not inside(o["first_character"], o["screen"]):
             faults.append(f"{case}: {label(o)}: its first character at "
                           f"{text(o['first_character'])} lies outside {text(o['screen'])}")
@@ -381,9 +443,14 @@ def main():
     failed = False
     for name, runs in GROUPS:
         reference = None
-        for scale, width, height in runs:
+        for scale, width, height, *more in runs:
+            extra = more[0] if more else {}
             case = f"scale {scale}, {width}x{height}, {name}"
-            seen = run(game, scale, width, height, reference)
+            if "monitors" in extra:
+                case += ", on the right-hand monitor"
+            if "move" in extra:
+                case += ", window at {},{}".format(*extra["move"])
+            seen = run(game, scale, width, height, extra, reference)
             reference = reference or seen
             case_faults = compare(case, reference, seen, scale)
             print(f"{case}: window {text(seen['client'])}")

@@ -34,19 +34,40 @@ find_program(NORVANE_XVFB Xvfb)
 find_program(NORVANE_DBUS_DAEMON dbus-daemon)
 find_program(NORVANE_DBUS_SEND dbus-send)
 find_program(NORVANE_XWININFO xwininfo)
+find_program(NORVANE_XRANDR xrandr)
 execute_process(COMMAND /usr/bin/python3 -c "import pyatspi"
                 RESULT_VARIABLE norvane_no_pyatspi OUTPUT_QUIET ERROR_QUIET)
 if(NORVANE_XVFB AND NORVANE_DBUS_DAEMON AND NORVANE_DBUS_SEND AND NORVANE_XWININFO
-   AND norvane_no_pyatspi EQUAL 0)
+   AND NORVANE_XRANDR AND NORVANE_XDOTOOL AND norvane_no_pyatspi EQUAL 0)
     add_test(NAME reader.extents
         COMMAND ${CMAKE_CURRENT_LIST_DIR}/extents_test.py $<TARGET_FILE:norvane>)
     set_tests_properties(reader.extents PROPERTIES
-        # Seven runs of the game, each on an X server of its own. Not under the sanitizers: Qt's
+        # Nine runs of the game, each on an X server of its own. Not under the sanitizers: Qt's
         # X platform leaks at exit, which the leak checker reports as the game's.
         LABELS "ui;reader;nosan;desktop"
         TIMEOUT 600
     )
 else()
-    message(WARNING "Xvfb, dbus-daemon, dbus-send, xwininfo or python3-pyatspi missing: "
+    message(WARNING "Xvfb, dbus-daemon, dbus-send, xwininfo, xrandr, xdotool or python3-pyatspi "
+                    "missing: "
                     "the test of the controls' screen extents is left out")
+endif()
+
+# Whatever a client of the accessibility bus sends the game, it answers with a value or an error,
+# in time, and stays usable: calls careless clients have sent, then a bounded random mix, on the
+# same private X server and buses as the extents test (see bus_test.py; gi's Gio for the calls).
+execute_process(COMMAND /usr/bin/python3 -c "import gi; gi.require_version('Gio', '2.0')"
+                RESULT_VARIABLE norvane_no_gio OUTPUT_QUIET ERROR_QUIET)
+if(NORVANE_XVFB AND NORVANE_DBUS_DAEMON AND NORVANE_DBUS_SEND AND NORVANE_XWININFO
+   AND NORVANE_XDOTOOL AND norvane_no_pyatspi EQUAL 0 AND norvane_no_gio EQUAL 0)
+    add_test(NAME reader.bus
+        COMMAND ${CMAKE_CURRENT_LIST_DIR}/bus_test.py $<TARGET_FILE:norvane>)
+    set_tests_properties(reader.bus PROPERTIES
+        # Qt's X platform leaks at exit, which the leak checker reports as the game's.
+        LABELS "ui;reader;nosan;desktop"
+        TIMEOUT 300
+    )
+else()
+    message(WARNING "Xvfb, dbus-daemon, dbus-send, xwininfo, xdotool, python3-pyatspi or "
+                    "python3-gi missing: the test of the accessibility bus's answers is left out")
 endif()

@@ -1,6 +1,7 @@
 #include "access.h"
 
 #include "box_accessible.h"
+#include "bus_guard.h"
 #include "news_channel.h"
 
 #include <QAccessible>
@@ -21,6 +22,7 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 
 Access::Access() {
     QAccessible::installFactory(Factory);
+    GuardAccessibilityBus();
 }
 
 Access::~Access() {

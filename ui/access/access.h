@@ -14,7 +14,8 @@ namespace norvane::ui {
 // Made once, in main's start-up order, once the application object exists and before any window;
 // it outlives the windows it serves. Making it installs every process-wide hook the game needs:
 // the factory of the game's own accessible interfaces (the picture boxes and the news channel's
-// carriers) and, on X11, the guard in front of Qt's AT-SPI handler (screen_extents.h).
+// carriers) and the guard in front of Qt's AT-SPI handler (bus_guard.h), which also answers
+// coordinates in the X server's pixels (screen_extents.h).
 class Access final {
 public:
     Access();

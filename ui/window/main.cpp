@@ -6,7 +6,6 @@
 #include "norvane/app_identity.h"
 #include "norvane/assets.h"
 #include "qt_translation.h"
-#include "screen_extents.h"
 #include "window_system.h"
 
 #include <QApplication>
@@ -70,7 +69,6 @@ int main(int argc, char* argv[]) {
     norvane::ui::LoadQtTranslation();
     // Everything an assistive-technology client sees or sends goes through it, before any window.
     norvane::ui::Access access;
-    norvane::ui::ReportExtentsInScreenPixels();
     // The fonts, before any widget.
     const norvane::ui::StartedFonts fonts = norvane::ui::SetUpFonts();
     norvane::ui::DesktopBeeper beeper;
