@@ -45,7 +45,7 @@ UNKNOWN_METHOD = "org.freedesktop.DBus.Error.UnknownMethod"
 INT_MIN, INT_MAX, UINT_MAX = -2**31, 2**31 - 1, 2**32 - 1
 
 WINDOW_NAME = "Tovelinギャラリー　Norvane"
-TEXT_BOX = "問題番号"
+TEXT_BOX = "問題番号（1〜100）"
 
 # Calls a careless client has sent: (what, object, interface, member, signature, arguments,
 # answer), the answer an error's name or "reply". The object is named as in `objects` below.
