@@ -27,47 +27,32 @@ else()
                     "python3-brlapi missing: the screen reader test is left out")
 endif()
 
-# Where an AT-SPI client (a magnifier following the focus) is told each control is, against where
-# it is drawn, at display scales 1, 1.5 and 2, as designed and fitted to a small screen: the real
-# game on private X servers and buses, read with pyatspi (see extents_test.py).
-find_program(NORVANE_XVFB Xvfb)
-find_program(NORVANE_DBUS_DAEMON dbus-daemon)
+# Two tests of the real game read over the accessibility bus, each on private X servers and
+# private session and AT-SPI buses, with pyatspi and gi's Gio (extents_test.py; bus_test.py shares
+# its session):
+# - reader.extents: where an AT-SPI client (a magnifier following the focus) is told each control
+#   is, against where it is drawn, at display scales 1, 1.5 and 2, as designed and fitted to a
+#   small screen, moved to odd pixels, and on the right-hand one of two monitors; nine runs;
+# - reader.bus: whatever a client of the bus sends the game, it answers with a value or an error,
+#   in time, and stays usable: calls careless clients have sent, then a bounded random mix.
+# Not under the sanitizers: Qt's X platform leaks at exit, which the leak checker reports as the
+# game's.
 find_program(NORVANE_DBUS_SEND dbus-send)
 find_program(NORVANE_XWININFO xwininfo)
 find_program(NORVANE_XRANDR xrandr)
-execute_process(COMMAND /usr/bin/python3 -c "import pyatspi"
+execute_process(COMMAND /usr/bin/python3 -c "import pyatspi, gi; gi.require_version('Gio', '2.0')"
                 RESULT_VARIABLE norvane_no_pyatspi OUTPUT_QUIET ERROR_QUIET)
 if(NORVANE_XVFB AND NORVANE_DBUS_DAEMON AND NORVANE_DBUS_SEND AND NORVANE_XWININFO
    AND NORVANE_XRANDR AND NORVANE_XDOTOOL AND norvane_no_pyatspi EQUAL 0)
-    add_test(NAME reader.extents
-        COMMAND ${CMAKE_CURRENT_LIST_DIR}/extents_test.py $<TARGET_FILE:norvane>)
-    set_tests_properties(reader.extents PROPERTIES
-        # Nine runs of the game, each on an X server of its own. Not under the sanitizers: Qt's
-        # X platform leaks at exit, which the leak checker reports as the game's.
-        LABELS "ui;reader;nosan;desktop"
-        TIMEOUT 600
-    )
+    foreach(run "extents;600" "bus;300")
+        list(GET run 0 name)
+        list(GET run 1 timeout)
+        add_test(NAME reader.${name}
+            COMMAND ${CMAKE_CURRENT_LIST_DIR}/${name}_test.py $<TARGET_FILE:norvane>)
+        set_tests_properties(reader.${name} PROPERTIES
+            LABELS "ui;reader;nosan;desktop" TIMEOUT ${timeout})
+    endforeach()
 else()
-    message(WARNING "Xvfb, dbus-daemon, dbus-send, xwininfo, xrandr, xdotool or python3-pyatspi "
-                    "missing: "
-                    "the test of the controls' screen extents is left out")
-endif()
-
-# Whatever a client of the accessibility bus sends the game, it answers with a value or an error,
-# in time, and stays usable: calls careless clients have sent, then a bounded random mix, on the
-# same private X server and buses as the extents test (see bus_test.py; gi's Gio for the calls).
-execute_process(COMMAND /usr/bin/python3 -c "import gi; gi.require_version('Gio', '2.0')"
-                RESULT_VARIABLE norvane_no_gio OUTPUT_QUIET ERROR_QUIET)
-if(NORVANE_XVFB AND NORVANE_DBUS_DAEMON AND NORVANE_DBUS_SEND AND NORVANE_XWININFO
-   AND NORVANE_XDOTOOL AND norvane_no_pyatspi EQUAL 0 AND norvane_no_gio EQUAL 0)
-    add_test(NAME reader.bus
-        COMMAND ${CMAKE_CURRENT_LIST_DIR}/bus_test.py $<TARGET_FILE:norvane>)
-    set_tests_properties(reader.bus PROPERTIES
-        # Qt's X platform leaks at exit, which the leak checker reports as the game's.
-        LABELS "ui;reader;nosan;desktop"
-        TIMEOUT 300
-    )
-else()
-    message(WARNING "Xvfb, dbus-daemon, dbus-send, xwininfo, xdotool, python3-pyatspi or "
-                    "python3-gi missing: the test of the accessibility bus's answers is left out")
+    message(WARNING "Xvfb, dbus-daemon, dbus-send, xwininfo, xrandr, xdotool, python3-pyatspi or "
+                    "python3-gi missing: the tests of the accessibility bus are left out")
 endif()
