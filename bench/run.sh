@@ -54,12 +54,12 @@ session=()
 command -v dbus-run-session >/dev/null && session=(dbus-run-session --)
 
 run_x() {
-    xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "${session[@]}" "$@" 2> >(grep -v '^dbus-daemon' >&2)
+    tests/support/on_xvfb.sh 1280x1024x24 "${session[@]}" "$@" 2> >(grep -v '^dbus-daemon' >&2)
 }
 # A screen that holds the window at twice the scale (1362 x 1338 at 166,186), as a 200 % desktop
 # would show it: the benchmark waits for every pixel of the window to be drawn.
 run_x_2x() {
-    QT_SCALE_FACTOR=2 xvfb-run -a -s "-noreset -screen 0 2560x1600x24" "${session[@]}" "$@" \
+    QT_SCALE_FACTOR=2 tests/support/on_xvfb.sh 2560x1600x24 "${session[@]}" "$@" \
         2> >(grep -v '^dbus-daemon' >&2)
 }
 

@@ -28,8 +28,6 @@ add_test(NAME packaging.start
             "${NORVANE_WINDOW_ICON_SIZES}")
 set_tests_properties(packaging.desktop_entry packaging.metainfo packaging.start
     PROPERTIES FIXTURES_REQUIRED norvane_staged)
-# xvfb-run -a picks its display number racily; tests that start an X server take turns.
-set_tests_properties(packaging.start PROPERTIES RESOURCE_LOCK xvfb)
 
 add_test(NAME packaging.deb
     COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
