@@ -17,6 +17,7 @@ if(NORVANE_ORCA AND NORVANE_SPEECHD AND NORVANE_XVFB AND NORVANE_DBUS_DAEMON AND
         LABELS "ui;reader;nosan"
         TIMEOUT 900
         RESOURCE_LOCK orca
+        COST 300
     )
 else()
     message(WARNING "orca, speech-dispatcher, Xvfb, dbus-daemon or xdotool missing: "
@@ -41,6 +42,7 @@ if(NORVANE_XVFB AND NORVANE_DBUS_DAEMON AND NORVANE_DBUS_SEND AND NORVANE_XWININ
         # X platform leaks at exit, which the leak checker reports as the game's.
         LABELS "ui;reader;nosan;desktop"
         TIMEOUT 600
+        COST 40
     )
 else()
     message(WARNING "Xvfb, dbus-daemon, dbus-send, xwininfo or python3-pyatspi missing: "

@@ -57,6 +57,7 @@ if(NORVANE_PULSEAUDIO AND NORVANE_PACTL AND NORVANE_PAREC)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8"
         ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORMTHEME=unset:;QT_STYLE_OVERRIDE=unset:"
         LABELS "ui;sound"
+        COST 80
         # About 70 s alone, 83 s in a Debian 13 chroot; more under the sanitizers beside other tests.
         TIMEOUT 300
     )

@@ -160,7 +160,9 @@ if(NORVANE_XVFB AND NORVANE_OPENBOX AND NORVANE_XPROP AND NORVANE_XWININFO AND X
     add_test(NAME ui.fit_on_screen
         COMMAND ${CMAKE_CURRENT_LIST_DIR}/fit_on_screen.sh $<TARGET_FILE:norvane>
                 $<TARGET_FILE:test_panel>)
-    set_tests_properties(ui.fit_on_screen PROPERTIES LABELS "ui;smoke" TIMEOUT 300)
+    # COST: about the seconds each takes on a busy machine, so that the long ones start first
+    # (docs/testing.md, *Tests side by side*).
+    set_tests_properties(ui.fit_on_screen PROPERTIES LABELS "ui;smoke" TIMEOUT 300 COST 60)
     # The desktops a player runs, each with its own window manager or compositor and panel (see
     # desktops.sh). A desktop that is not installed is skipped. Not under the sanitizers: the
     # placement they exercise runs there in placement_test and fit_on_screen, and these would add
@@ -170,7 +172,7 @@ if(NORVANE_XVFB AND NORVANE_OPENBOX AND NORVANE_XPROP AND NORVANE_XWININFO AND X
             COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktops.sh $<TARGET_FILE:norvane>
                     $<TARGET_FILE:test_panel> ${desktop})
         set_tests_properties(ui.desktop.${desktop} PROPERTIES
-            LABELS "ui;nosan;desktop" TIMEOUT 240 SKIP_RETURN_CODE 77)
+            LABELS "ui;nosan;desktop" TIMEOUT 240 SKIP_RETURN_CODE 77 COST 100)
     endforeach()
     # The platform the game takes under GNOME's session variables and the other desktops', on
     # weston and Xvfb; where Qt has a GNOME title bar depends on its plugins.
