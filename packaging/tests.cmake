@@ -28,8 +28,6 @@ add_test(NAME packaging.start
             "${NORVANE_WINDOW_ICON_SIZES}")
 set_tests_properties(packaging.desktop_entry packaging.metainfo packaging.start
     PROPERTIES FIXTURES_REQUIRED norvane_staged)
-# xvfb-run -a picks its display number racily; tests that start an X server take turns.
-set_tests_properties(packaging.start PROPERTIES RESOURCE_LOCK xvfb)
 
 add_test(NAME packaging.deb
     COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
@@ -44,12 +42,12 @@ set_tests_properties(packaging.deb_contents packaging.lintian
     PROPERTIES FIXTURES_REQUIRED norvane_deb)
 
 # Two release builds of the package from fresh copies of the sources, which must be identical.
-# Each builds the whole game from scratch on every core: run alone, so that no other check waits
-# for a processor meanwhile.
+# Each builds the whole game from scratch on every core: the test counts as two of the tests run
+# at once, and the tests that mostly wait run beside it. The longest check: started first.
 add_test(NAME packaging.reproducible
     COMMAND bash ${test_dir}/check_reproducible.sh ${PROJECT_SOURCE_DIR}
             ${CMAKE_CURRENT_BINARY_DIR}/reproducible)
-set_tests_properties(packaging.reproducible PROPERTIES RUN_SERIAL ON TIMEOUT 1800)
+set_tests_properties(packaging.reproducible PROPERTIES PROCESSORS 2 COST 1000 TIMEOUT 1800)
 
 set_tests_properties(packaging.stage packaging.desktop_entry packaging.metainfo packaging.start
                      packaging.deb packaging.deb_contents packaging.lintian

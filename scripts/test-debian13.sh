@@ -11,6 +11,11 @@
 # its mounts go with it. Each step is bounded in time.
 #
 #   scripts/test-debian13.sh [--keep]   --keep leaves build/debian13 for a look afterwards
+#   scripts/test-debian13.sh --prepare  steps 1 to 3 only, leaving build/debian13 ready
+#   scripts/test-debian13.sh --prepared [--keep]   step 4 only, in what --prepare left
+#
+# Steps 1 to 3 mostly wait for the mirror and the disk: .ci/run runs --prepare beside the test
+# command on this machine, and --prepared after it.
 #
 # The whole run is bounded by NORVANE_DEBIAN13_MINUTES (default 70): each step gets what is left.
 # Nothing is cached between runs: every package comes from the mirror afresh. (The host's own
@@ -22,11 +27,19 @@ cd "$(dirname "$0")/.."
 source=$PWD
 root=$source/build/debian13
 keep=0
-case "${1:-}" in
-    --keep) keep=1 ;;
-    '') ;;
-    *) echo "usage: $0 [--keep]" >&2; exit 2 ;;
-esac
+prepare=1 test=1
+for option in "$@"; do
+    case "$option" in
+        --keep) keep=1 ;;
+        --prepare) test=0 ;;
+        --prepared) prepare=0 ;;
+        *) echo "usage: $0 [--prepare | --prepared] [--keep]" >&2; exit 2 ;;
+    esac
+done
+if [ "$prepare" -eq 0 ] && [ "$test" -eq 0 ]; then
+    echo "$0: --prepare and --prepared exclude each other" >&2
+    exit 2
+fi
 [ "$(id -u)" -eq 0 ] || { echo "$0: needs root (debootstrap, chroot, namespaces)" >&2; exit 2; }
 scripts/deps.sh chroot
 
@@ -61,10 +74,24 @@ remove_root() {
     fi
     rm -rf --one-file-system "$root"
 }
-remove_root
-if [ "$keep" -eq 0 ]; then
-    trap 'remove_root' EXIT
+# Written last by --prepare: the chroot is whole.
+ready=$root/.norvane-prepared
+if [ "$prepare" -eq 1 ]; then
+    remove_root
+elif [ ! -e "$ready" ]; then
+    echo "$0: no prepared chroot in $root: run $0 --prepare first" >&2
+    exit 1
 fi
+# The folder goes at the end of a test, and when preparing it fails.
+if [ "$keep" -eq 0 ]; then
+    if [ "$test" -eq 1 ]; then
+        trap 'remove_root' EXIT
+    else
+        trap '[ -e "$ready" ] || remove_root' EXIT
+    fi
+fi
+# Ended by a signal (.ci/run ends a --prepare it no longer needs): the exit trap still runs.
+trap 'exit 1' INT TERM
 mkdir -p "$root"
 
 started=$(date +%s)
@@ -75,26 +102,6 @@ left() { # the seconds left of the run's time, for the next step's timeout
     [ "$seconds" -gt 0 ] || { echo "$0: out of time after $(elapsed)" >&2; exit 124; }
     echo "${seconds}s"
 }
-
-# In a mount namespace of its own, so that a debootstrap stopped half-way leaves no /proc mounted.
-step "debootstrap trixie from $mirror"
-timeout --kill-after=30 "$(left)" unshare --mount --propagation private \
-    debootstrap --variant=minbase --keyring=/usr/share/keyrings/debian-archive-keyring.gpg \
-    trixie "$root" "$mirror" >"$source/build/debian13-debootstrap.log" 2>&1 || {
-    tail -n 30 "$source/build/debian13-debootstrap.log" >&2
-    echo "$0: debootstrap failed" >&2
-    exit 1
-}
-step "debootstrap done after $(elapsed)"
-# dpkg syncs every file it unpacks, which makes the install several times slower; this folder is
-# thrown away after the run, so the syncs buy nothing. The packages installed are the same.
-echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/norvane-unsafe-io"
-# A download the mirror drops halfway is tried again instead of failing the run.
-echo 'Acquire::Retries "3";' >"$root/etc/apt/apt.conf.d/80norvane-retries"
-
-# The tracked files as they are in the work tree, not the build folders.
-mkdir -p "$root/src"
-git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$root/src"
 
 # in_root TIMEOUT NET COMMAND...: runs COMMAND in the chroot, with /proc, /sys, /dev and a fresh
 # /dev/shm and /tmp, in a mount and PID namespace of its own (so its mounts and processes end with
@@ -128,13 +135,39 @@ in_root() {
     ' in_root "$root" "$net" "$@"
 }
 
-step "packages: scripts/deps.sh test"
-in_root "$(left)" host bash -c 'cd /src && scripts/deps.sh test' >"$source/build/debian13-deps.log" 2>&1 || {
-    tail -n 40 "$source/build/debian13-deps.log" >&2
-    echo "$0: installing the packages failed" >&2
-    exit 1
-}
-step "packages done after $(elapsed)"
+if [ "$prepare" -eq 1 ]; then
+    # In a mount namespace of its own, so that a debootstrap stopped half-way leaves no /proc
+    # mounted.
+    step "debootstrap trixie from $mirror"
+    timeout --kill-after=30 "$(left)" unshare --mount --propagation private \
+        debootstrap --variant=minbase --keyring=/usr/share/keyrings/debian-archive-keyring.gpg \
+        trixie "$root" "$mirror" >"$source/build/debian13-debootstrap.log" 2>&1 || {
+        tail -n 30 "$source/build/debian13-debootstrap.log" >&2
+        echo "$0: debootstrap failed" >&2
+        exit 1
+    }
+    step "debootstrap done after $(elapsed)"
+    # dpkg syncs every file it unpacks, which makes the install several times slower; this folder
+    # is thrown away after the run, so the syncs buy nothing. The packages installed are the same.
+    echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/norvane-unsafe-io"
+    # A download the mirror drops halfway is tried again instead of failing the run.
+    echo 'Acquire::Retries "3";' >"$root/etc/apt/apt.conf.d/80norvane-retries"
+
+    # The tracked files as they are in the work tree, not the build folders.
+    mkdir -p "$root/src"
+    git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$root/src"
+
+    step "packages: scripts/deps.sh test"
+    in_root "$(left)" host bash -c 'cd /src && scripts/deps.sh test' \
+        >"$source/build/debian13-deps.log" 2>&1 || {
+        tail -n 40 "$source/build/debian13-deps.log" >&2
+        echo "$0: installing the packages failed" >&2
+        exit 1
+    }
+    step "packages done after $(elapsed)"
+    touch "$ready"
+fi
+[ "$test" -eq 1 ] || exit 0
 
 step "scripts/test.sh"
 status=0

@@ -15,6 +15,10 @@ find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0 |
     { echo "Reformat with: git ls-files '*.cpp' '*.h' | xargs clang-format -i" >&2; exit 1; }
 
 jobs=$(nproc)
+# Most tests wait (for an X server, a window manager, Orca, a sound server) far more than they
+# compute: twice as many run at once as there are processors. Tests that must not meet say so
+# with CTest properties (docs/testing.md, *Tests side by side*).
+tests_at_once=$((2 * jobs))
 export QT_QPA_PLATFORM=offscreen
 
 # Every option that differs between the build folders is given each time, so a folder reused from
@@ -24,7 +28,7 @@ cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNORVANE_WERROR=ON \
     -DNORVANE_SANITIZE=OFF -DNORVANE_BUILD_UI=ON -DNORVANE_BUILD_TESTS=ON -DNORVANE_BUILD_BENCH=ON \
     -DNORVANE_BUILD_FUZZ=OFF
 cmake --build build/ci -j "$jobs"
-ctest --test-dir build/ci --output-on-failure -j "$jobs"
+ctest --test-dir build/ci --output-on-failure -j "$tests_at_once"
 
 echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNORVANE_WERROR=ON \
@@ -33,7 +37,7 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNORVANE_WERROR=ON \
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE nosan
+    ctest --test-dir build/asan --output-on-failure -j "$tests_at_once" -LE nosan
 
 echo "== fuzz the window's events: a fixed number of inputs from a fixed seed"
 # Deterministic: the same inputs on every run, grown from the committed seeds only, so a change

@@ -13,7 +13,7 @@ source "$(dirname "$0")/common.sh"
 if [[ -z ${NORVANE_ON_XVFB:-} ]]; then
     # The test run may ask Qt for its offscreen platform; this check needs the X11 one.
     exec env -u QT_QPA_PLATFORM NORVANE_ON_XVFB=1 \
-        xvfb-run -a -s "-noreset -screen 0 1280x1024x24" bash "$0" "$@"
+        "$(dirname "$0")/../../tests/support/on_xvfb.sh" 1280x1024x24 bash "$0" "$@"
 fi
 
 entry=$stage$prefix/share/applications/$app_id.desktop

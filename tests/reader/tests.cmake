@@ -21,6 +21,7 @@ if(NORVANE_ORCA AND NORVANE_SPEECHD AND NORVANE_XVFB AND NORVANE_DBUS_DAEMON AND
         LABELS "ui;reader;nosan"
         TIMEOUT 900
         RESOURCE_LOCK orca
+        COST 300
     )
 else()
     message(WARNING "orca, speech-dispatcher, Xvfb, dbus-daemon, xdotool, brltty or "
@@ -44,13 +45,16 @@ execute_process(COMMAND /usr/bin/python3 -c "import pyatspi, gi; gi.require_vers
                 RESULT_VARIABLE norvane_no_pyatspi OUTPUT_QUIET ERROR_QUIET)
 if(NORVANE_XVFB AND NORVANE_DBUS_DAEMON AND NORVANE_DBUS_SEND AND NORVANE_XWININFO
    AND NORVANE_XRANDR AND NORVANE_XDOTOOL AND norvane_no_pyatspi EQUAL 0)
-    foreach(run "extents;600" "bus;300")
+    # Each: its name, its time-out, and its cost (about its seconds on a busy machine, so that
+    # ctest starts the longer one first).
+    foreach(run "extents;600;60" "bus;300;10")
         list(GET run 0 name)
         list(GET run 1 timeout)
+        list(GET run 2 cost)
         add_test(NAME reader.${name}
             COMMAND ${CMAKE_CURRENT_LIST_DIR}/${name}_test.py $<TARGET_FILE:norvane>)
         set_tests_properties(reader.${name} PROPERTIES
-            LABELS "ui;reader;nosan;desktop" TIMEOUT ${timeout})
+            LABELS "ui;reader;nosan;desktop" TIMEOUT ${timeout} COST ${cost})
     endforeach()
 else()
     message(WARNING "Xvfb, dbus-daemon, dbus-send, xwininfo, xrandr, xdotool, python3-pyatspi or "

@@ -3,9 +3,10 @@ add_executable(beep_queue_test ${CMAKE_CURRENT_LIST_DIR}/beep_queue_test.cpp)
 target_link_libraries(beep_queue_test PRIVATE norvane_beep_queue norvane_warnings GTest::gtest_main)
 set_target_properties(beep_queue_test PROPERTIES AUTOMOC OFF)
 # Each case takes a second at most: a queue that never closes fails here, not after ctest's
-# default of 25 minutes.
+# default of 25 minutes. The cases bound how late a beep starts (100 ms): each counts as two of
+# the tests run at once, so that fewer run beside it.
 gtest_discover_tests(beep_queue_test TEST_PREFIX sound. DISCOVERY_TIMEOUT 60
-                     PROPERTIES TIMEOUT 30)
+                     PROPERTIES TIMEOUT 30 PROCESSORS 2)
 
 # The desktop bell against a stand-in for libcanberra: a sound server that goes away and comes
 # back, with no server.
@@ -57,6 +58,10 @@ if(NORVANE_PULSEAUDIO AND NORVANE_PACTL AND NORVANE_PAREC)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8"
         ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORMTHEME=unset:;QT_STYLE_OVERRIDE=unset:"
         LABELS "ui;sound"
+        # Its clicks are timed against a budget (50 ms): it counts as two of the tests run at
+        # once, so that fewer run beside it.
+        PROCESSORS 2
+        COST 80
         # About 70 s alone, 83 s in a Debian 13 chroot; more under the sanitizers beside other tests.
         TIMEOUT 300
     )

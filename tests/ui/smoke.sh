@@ -1,5 +1,5 @@
 #!/bin/sh
-# Starts the real game on the X server in DISPLAY (run it under xvfb-run), waits for its window,
+# Starts the real game on the X server in DISPLAY (run it under tests/support/on_xvfb.sh), waits for its window,
 # checks the window's title, client size and place, and closes the game again.
 # Usage: smoke.sh path/to/norvane
 set -eu

@@ -108,24 +108,22 @@ set_property(TEST ui.scale_test.two_densities_1 PROPERTY ENVIRONMENT_MODIFICATIO
     "QT_QPA_PLATFORMTHEME=unset:" "QT_STYLE_OVERRIDE=unset:"
     "QT_SCREEN_SCALE_FACTORS=set:Standard=1\\;Double=2")
 
-find_program(NORVANE_XVFB_RUN xvfb-run)
 find_program(NORVANE_XWININFO xwininfo)
-if(NORVANE_XVFB_RUN AND NORVANE_XWININFO)
+if(NORVANE_ON_XVFB AND NORVANE_XWININFO)
     add_test(NAME ui.smoke
-        COMMAND ${NORVANE_XVFB_RUN} -a -s "-noreset -screen 0 1280x1024x24"
-                ${CMAKE_CURRENT_LIST_DIR}/smoke.sh $<TARGET_FILE:norvane>)
-    # xvfb-run -a picks its display number racily; tests that start an X server take turns.
-    set_tests_properties(ui.smoke PROPERTIES LABELS "ui;smoke" TIMEOUT 60 RESOURCE_LOCK xvfb)
+        COMMAND ${NORVANE_ON_XVFB} 1280x1024x24 ${CMAKE_CURRENT_LIST_DIR}/smoke.sh
+                $<TARGET_FILE:norvane>)
+    set_tests_properties(ui.smoke PROPERTIES LABELS "ui;smoke" TIMEOUT 60)
 else()
-    message(WARNING "xvfb-run or xwininfo missing: the window smoke test is left out")
+    message(WARNING "Xvfb, xdpyinfo or xwininfo missing: the window smoke test is left out")
 endif()
 
 # The window's colours once more under Qt's GTK 3 platform theme (qt6-gtk-platformtheme) with a
 # dark GTK theme, where Qt's own standard palette is dark. That theme needs a display, hence X.
-if(NORVANE_XVFB_RUN)
+if(NORVANE_ON_XVFB)
     add_test(NAME ui.window_test.dark_gtk_theme
-        COMMAND ${NORVANE_XVFB_RUN} -a -s "-noreset -screen 0 1280x1024x24" $<TARGET_FILE:window_test>
-                eachControlIsLight coloursOnScreen)
+        COMMAND ${NORVANE_ON_XVFB} 1280x1024x24 $<TARGET_FILE:window_test> eachControlIsLight
+                coloursOnScreen)
     set(norvane_gtk_environment ${norvane_ui_test_environment})
     list(FILTER norvane_gtk_environment EXCLUDE REGEX "^QT_QPA_PLATFORM=")
     set_tests_properties(ui.window_test.dark_gtk_theme PROPERTIES
@@ -133,21 +131,21 @@ if(NORVANE_XVFB_RUN)
         ENVIRONMENT_MODIFICATION "QT_STYLE_OVERRIDE=unset:;QT_SCREEN_SCALE_FACTORS=unset:"
         # Qt's X platform leaks at exit, which the leak checker reports as the test's (see
         # ui.x_keys); the same checks run under the sanitizers without the theme in ui.window_test.
-        LABELS "ui;nosan" TIMEOUT 60 RESOURCE_LOCK xvfb)
+        LABELS "ui;nosan" TIMEOUT 60)
 endif()
 
 # Held keys with the X server's own auto-repeat: the window on a real X connection, keys through
 # XTest (libxcb-xtest).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(NORVANE_XTEST IMPORTED_TARGET xcb xcb-xtest)
-if(NORVANE_XVFB_RUN AND NORVANE_XTEST_FOUND)
+if(NORVANE_ON_XVFB AND NORVANE_XTEST_FOUND)
     add_executable(x_keys_test ${CMAKE_CURRENT_LIST_DIR}/x_keys_test.cpp)
     target_include_directories(x_keys_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
     target_link_libraries(x_keys_test PRIVATE norvane_ui norvane_invariants Qt6::Test
                                               Qt6::GuiPrivate PkgConfig::NORVANE_XTEST
                                               norvane_warnings)
     add_test(NAME ui.x_keys
-        COMMAND ${NORVANE_XVFB_RUN} -a -s "-noreset -screen 0 1280x1024x24" $<TARGET_FILE:x_keys_test>)
+        COMMAND ${NORVANE_ON_XVFB} 1280x1024x24 $<TARGET_FILE:x_keys_test>)
     set(norvane_x_environment ${norvane_ui_test_environment})
     list(FILTER norvane_x_environment EXCLUDE REGEX "^QT_QPA_PLATFORM=")
     set_tests_properties(ui.x_keys PROPERTIES
@@ -158,9 +156,9 @@ if(NORVANE_XVFB_RUN AND NORVANE_XTEST_FOUND)
         # Not under the sanitizers: Qt's X platform leaks at exit (libdbus's buffer on Qt 6.4,
         # QGenericUnixServices' objects on Qt 6.8), which the leak checker reports as the test's.
         # The same keys, held the same ways, run under the sanitizers in ui.keyboard_test.
-        LABELS "ui;nosan" TIMEOUT 90 RESOURCE_LOCK xvfb)
+        LABELS "ui;nosan" TIMEOUT 90)
 else()
-    message(WARNING "xvfb-run or libxcb-xtest missing: the held-key test on X is left out")
+    message(WARNING "Xvfb, xdpyinfo or libxcb-xtest missing: the held-key test on X is left out")
 endif()
 
 # The window under a real window manager with a panel, on small and scaled screens.
@@ -174,7 +172,9 @@ if(NORVANE_XVFB AND NORVANE_OPENBOX AND NORVANE_XPROP AND NORVANE_XWININFO AND X
     add_test(NAME ui.fit_on_screen
         COMMAND ${CMAKE_CURRENT_LIST_DIR}/fit_on_screen.sh $<TARGET_FILE:norvane>
                 $<TARGET_FILE:test_panel>)
-    set_tests_properties(ui.fit_on_screen PROPERTIES LABELS "ui;smoke" TIMEOUT 300)
+    # COST: about the seconds each takes on a busy machine, so that the long ones start first
+    # (docs/testing.md, *Tests side by side*).
+    set_tests_properties(ui.fit_on_screen PROPERTIES LABELS "ui;smoke" TIMEOUT 300 COST 60)
     # The desktops a player runs, each with its own window manager or compositor and panel (see
     # desktops.sh). A desktop that is not installed is skipped. Not under the sanitizers: the
     # placement they exercise runs there in placement_test and fit_on_screen, and these would add
@@ -184,7 +184,7 @@ if(NORVANE_XVFB AND NORVANE_OPENBOX AND NORVANE_XPROP AND NORVANE_XWININFO AND X
             COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktops.sh $<TARGET_FILE:norvane>
                     $<TARGET_FILE:test_panel> ${desktop})
         set_tests_properties(ui.desktop.${desktop} PROPERTIES
-            LABELS "ui;nosan;desktop" TIMEOUT 240 SKIP_RETURN_CODE 77)
+            LABELS "ui;nosan;desktop" TIMEOUT 240 SKIP_RETURN_CODE 77 COST 100)
     endforeach()
     # The platform the game takes under GNOME's session variables and the other desktops', on
     # weston and Xvfb; where Qt has a GNOME title bar depends on its plugins.
