@@ -119,8 +119,10 @@ private slots:
 
     // Which events belong to the window manager's first placement, the only one the game corrects:
     // E = exposed, M = moved or resized; each with the frame then known (0: none yet, 1: a title
-    // bar, 2: another, 3: the title bar of 1 read on a screen at twice the scale); a step marked *
-    // belongs to it.
+    // bar, 2: another, 3: the title bar of 1 read on another screen at twice the scale, 4: the same
+    // while the window still has the first screen's ratio, as Qt 6.8 tells it first, 5: the same
+    // while the window is still on the first screen, as Qt 6.4 tells it); a step marked * belongs
+    // to it.
     void firstPlacement_data() {
         QTest::addColumn<QString>("events");
         QTest::newRow("exposed: the window manager has placed the window") << "E1*";
@@ -134,19 +136,27 @@ private slots:
         QTest::newRow("frame changed by the window manager") << "E1* M1 M2* M2";
         QTest::newRow("moved to a screen at twice the scale, and back: the player's moves")
             << "E1* M1 M3 M3 M1";
+        QTest::newRow("moved to another screen, told its ratio last") << "E1* M1 M4 M3 M1";
+        QTest::newRow("moved to another screen, told the screen last") << "E1* M1 M5 M3 M1";
     }
 
     void firstPlacement() {
         QFETCH(QString, events);
-        const QMargins frames[] = {QMargins(), QMargins(1, 20, 1, 1), QMargins(4, 30, 4, 4),
+        const QMargins frames[] = {QMargins(),
+                                   QMargins(1, 20, 1, 1),
+                                   QMargins(4, 30, 4, 4),
+                                   QMargins(1, 10, 1, 1),
+                                   QMargins(1, 10, 1, 1),
                                    QMargins(1, 10, 1, 1)};
+        const int screens[2] = {};
         FirstPlacement first;
         for (const QString& event : events.split(u' ')) {
             const int k = event.at(1).digitValue();
             const QMargins frame = frames[k];
-            const qreal ratio = k == 3 ? 2 : 1;
-            const bool belongs =
-                event.at(0) == u'E' ? first.Exposed(frame, ratio) : first.Moved(frame, ratio);
+            const int* screen = &screens[k == 3 || k == 4 ? 1 : 0];
+            const qreal ratio = k == 3 || k == 5 ? 2 : 1;
+            const bool belongs = event.at(0) == u'E' ? first.Exposed(frame, screen, ratio)
+                                                     : first.Moved(frame, screen, ratio);
             QVERIFY2(belongs == event.endsWith(u'*'), qPrintable(event));
         }
     }

@@ -22,6 +22,12 @@ QMargins FrameOf(const QWidget* window) {
     return handle != nullptr ? handle->frameMargins() : QMargins();
 }
 
+// The screen the window is on, as Qt last told it.
+const QScreen* ScreenOf(const QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    return handle != nullptr ? handle->screen() : nullptr;
+}
+
 // Qt's Wayland platform gives a screen's whole output as its available area, and a window neither
 // learns where it is nor chooses its place: a Wayland client is told nothing of the desktop's
 // panels, and the compositor places its windows.
@@ -123,11 +129,13 @@ protected:
                         Qt::QueuedConnection);
             }
         } else if (watched != m_window && type == QEvent::Expose) {
-            if (m_first.Exposed(FrameOf(m_window), m_window->devicePixelRatioF())) {
+            if (m_first.Exposed(FrameOf(m_window), ScreenOf(m_window),
+                                m_window->devicePixelRatioF())) {
                 Place(m_window, m_designPosition, m_fit);
             }
         } else if (watched == m_window && (type == QEvent::Move || type == QEvent::Resize)) {
-            if (m_first.Moved(FrameOf(m_window), m_window->devicePixelRatioF())) {
+            if (m_first.Moved(FrameOf(m_window), ScreenOf(m_window),
+                              m_window->devicePixelRatioF())) {
                 Place(m_window, m_designPosition, m_fit);
             }
         }
@@ -192,22 +200,24 @@ QRect FreeArea(const QRect& available, QMargins frame, bool toldPanels) {
     return available.adjusted(0, UntoldPanel + (frame.top() == 0 ? UntoldTitleBar : 0), 0, 0);
 }
 
-bool FirstPlacement::Exposed(QMargins frame, qreal ratio) {
+bool FirstPlacement::Exposed(QMargins frame, const void* screen, qreal ratio) {
     if (m_exposed) {
         return false;
     }
     m_exposed = true;
     m_frame = frame;
+    m_screen = screen;
     m_ratio = ratio;
     return true;
 }
 
-bool FirstPlacement::Moved(QMargins frame, qreal ratio) {
-    if (!m_exposed || (frame == m_frame && ratio == m_ratio)) {
+bool FirstPlacement::Moved(QMargins frame, const void* screen, qreal ratio) {
+    if (!m_exposed || (frame == m_frame && screen == m_screen && ratio == m_ratio)) {
         return false;
     }
-    const bool sameScreen = ratio == m_ratio;
+    const bool sameScreen = screen == m_screen && ratio == m_ratio;
     m_frame = frame;
+    m_screen = screen;
     m_ratio = ratio;
     return sameScreen;
 }

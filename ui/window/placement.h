@@ -59,19 +59,22 @@ QRect FreeArea(const QRect& available, QMargins frame, bool toldPanels);
 // a frame that changes after that (a window manager that decorates a window only after mapping
 // it) makes it new again. Any other move, however early, is the player's or the window manager's
 // on purpose, and the window stays where it was put. The frame is given in the logical pixels of
-// the screen the window is on, at that screen's device pixel ratio `ratio`: the same frame reads
-// other margins on a screen of another scale, and a move there is a move like any other.
+// `screen`, the screen the window is on (any pointer that tells screens apart), at the device
+// pixel ratio `ratio` the window has: the same frame reads other margins on a screen of another
+// scale, and a move there is a move like any other. Either may be told first: Qt 6.8 names the
+// new screen while the window still has the old one's ratio, Qt 6.4 the other way round.
 class FirstPlacement {
 public:
     // The window was exposed, in a frame of `frame`: true the first time.
-    bool Exposed(QMargins frame, qreal ratio);
+    bool Exposed(QMargins frame, const void* screen, qreal ratio);
     // The window moved or changed its size, in a frame of `frame`: true when it was exposed before
-    // and, on a screen of the same ratio, its frame is not the one it had then.
-    bool Moved(QMargins frame, qreal ratio);
+    // and, on the same screen at the same ratio, its frame is not the one it had then.
+    bool Moved(QMargins frame, const void* screen, qreal ratio);
 
 private:
     bool m_exposed = false;
     QMargins m_frame;
+    const void* m_screen = nullptr;
     qreal m_ratio = 1;
 };
 
